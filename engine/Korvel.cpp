@@ -1,0 +1,461 @@
+#include "Korvel.h"
+
+#include "Random.h"
+
+namespace {
+
+// A mark put on a free cell for the length of a scope, and taken back on every
+// way out, so that a search always leaves the board as it found it.
+class TrialMark {
+public:
+    TrialMark(char& cell, char mark) : cell_(cell) { cell_ = mark; }
+    ~TrialMark() { cell_ = Korvel::kFree; }
+    TrialMark(const TrialMark&) = delete;
+    TrialMark& operator=(const TrialMark&) = delete;
+
+private:
+    char& cell_;
+};
+
+}  // namespace
+
+Korvel::Korvel(std::int16_t size, bool computerStarts)
+    : size(size),
+      maxLevel(8),
+      spreadLevel(4),
+      level(0),
+      freeCells(0),
+      occupiedScore(100),
+      board(static_cast<std::size_t>(size * size), kFree),
+      computerStarts(computerStarts),
+      candidates(static_cast<std::size_t>(size * size), 0),
+      allLinesTouched(false),
+      diagonalTouched(false),
+      antiDiagonalTouched(false),
+      columnTouched(static_cast<std::size_t>(size), 0),
+      rowTouched(static_cast<std::size_t>(size), 0),
+      computerWon(false),
+      playerWon(false),
+      gameOver(false),
+      scores(static_cast<std::size_t>(size * size), 0) {
+    Reset();
+    // Seeded only after Reset: a computer's opening inside the constructor still
+    // draws from the generator as it stood before this engine was built.
+    KorvelRandom::SeedFromClock();
+}
+
+Korvel::~Korvel() = default;
+
+void Korvel::Reset() {
+    allLinesTouched = gameOver = playerWon = computerWon = false;
+    freeCells = static_cast<std::int16_t>(size * size);
+    diagonalTouched = antiDiagonalTouched = false;
+    for (std::int16_t i = 0; i < size; ++i) rowTouched[i] = columnTouched[i] = 0;
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        board[i] = kFree;
+        scores[i] = 0;
+    }
+    if (computerStarts) ComputerMove();
+}
+
+void Korvel::SetLevel(std::int16_t newLevel) {
+    level = newLevel > maxLevel ? maxLevel : newLevel < 0 ? std::int16_t{0} : newLevel;
+}
+
+void Korvel::SetComputerStarts(bool starts) {
+    computerStarts = starts;
+    if (computerStarts && size * size == freeCells) ComputerMove();
+}
+
+bool Korvel::PlayerMove(std::int16_t col, std::int16_t row) {
+    if (gameOver || !OnBoard(col, row) || At(col, row) != kFree) return false;
+    At(col, row) = kPlayer;
+    --freeCells;
+    playerWon = PlayerHasFullLine();
+    UpdateGameOver();
+    return true;
+}
+
+bool Korvel::ComputerMove() {
+    if (freeCells <= 0) return gameOver;
+
+    // Step 1: the candidates.
+    const std::int16_t count = ChooseCandidates();
+
+    // Step 2: the pick, 1-based among the candidates.
+    const std::int32_t pick = count >= 2 ? KorvelRandom::Next() % count + 1 : 1;
+
+    // Step 3: the walk, column-major.
+    std::int32_t tally = 0;
+    std::int16_t chosenCol = -1;
+    std::int16_t chosenRow = -1;
+    for (std::int16_t col = 0; col < size && chosenCol < 0; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (candidates[row * size + col] == 1 && ++tally == pick) {
+                chosenCol = col;
+                chosenRow = row;
+                break;
+            }
+        }
+    }
+
+    // Step 4 onwards: the mark and its consequences.
+    At(chosenCol, chosenRow) = kComputer;
+    --freeCells;
+    if (!allLinesTouched && level >= spreadLevel) {
+        TouchLines(chosenCol, chosenRow);
+        CheckAllLinesTouched();
+    }
+    computerWon = ComputerHasFullLine();
+    return UpdateGameOver();
+}
+
+std::int16_t Korvel::ChooseCandidates() {
+    if (level >= 1) return ScoreAllCells();
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            candidates[row * size + col] = At(col, row) == kFree ? 1 : 0;
+        }
+    }
+    return freeCells;
+}
+
+bool Korvel::IsComputerAt(std::int16_t col, std::int16_t row) const {
+    return OnBoard(col, row) && At(col, row) == kComputer;
+}
+
+bool Korvel::IsPlayerAt(std::int16_t col, std::int16_t row) const {
+    return OnBoard(col, row) && At(col, row) == kPlayer;
+}
+
+std::int16_t Korvel::CountInColumn(std::int16_t col, char mark) const {
+    std::int16_t count = 0;
+    for (std::int16_t r = 0; r < size; ++r) count += At(col, r) == mark;
+    return count;
+}
+
+std::int16_t Korvel::CountInRow(std::int16_t row, char mark) const {
+    std::int16_t count = 0;
+    for (std::int16_t c = 0; c < size; ++c) count += At(c, row) == mark;
+    return count;
+}
+
+std::int16_t Korvel::CountOnDiagonal(char mark) const {
+    std::int16_t count = 0;
+    for (std::int16_t i = 0; i < size; ++i) count += At(i, i) == mark;
+    return count;
+}
+
+std::int16_t Korvel::CountOnAntiDiagonal(char mark) const {
+    std::int16_t count = 0;
+    for (std::int16_t i = 0; i < size; ++i) count += At(i, size - 1 - i) == mark;
+    return count;
+}
+
+bool Korvel::HasFullDiagonal(char mark) const {
+    return CountOnDiagonal(mark) == size || CountOnAntiDiagonal(mark) == size;
+}
+
+bool Korvel::HasFullLine(char mark) const {
+    for (std::int16_t i = 0; i < size; ++i) {
+        if (CountInColumn(i, mark) == size || CountInRow(i, mark) == size) return true;
+    }
+    return HasFullDiagonal(mark);
+}
+
+bool Korvel::PlayerHasFullLine() const { return HasFullLine(kPlayer); }
+bool Korvel::ComputerHasFullLine() const { return HasFullLine(kComputer); }
+
+bool Korvel::InEveryLine(char mark) const {
+    if (CountOnDiagonal(mark) == 0 || CountOnAntiDiagonal(mark) == 0) return false;
+    for (std::int16_t i = 0; i < size; ++i) {
+        if (CountInColumn(i, mark) == 0 || CountInRow(i, mark) == 0) return false;
+    }
+    return true;
+}
+
+bool Korvel::PlayerInEveryLine() const { return InEveryLine(kPlayer); }
+bool Korvel::ComputerInEveryLine() const { return InEveryLine(kComputer); }
+bool Korvel::IsDraw() const { return PlayerInEveryLine() && ComputerInEveryLine(); }
+
+bool Korvel::UpdateGameOver() {
+    gameOver = playerWon || computerWon || IsDraw();
+    return gameOver;
+}
+
+// ---------------------------------------------------------------------------
+// Forced-line search
+
+bool Korvel::CompletesLine(std::int16_t col, std::int16_t row, char mark) const {
+    const std::int16_t full = static_cast<std::int16_t>(size - 1);
+    return CountInRow(row, mark) == full || CountInColumn(col, mark) == full ||
+           (col == row && CountOnDiagonal(mark) == full) ||
+           (size - col - 1 == row && CountOnAntiDiagonal(mark) == full);
+}
+
+bool Korvel::HasCompletingMove(char mark) const {
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (At(col, row) == kFree && CompletesLine(col, row, mark)) return true;
+        }
+    }
+    return false;
+}
+
+bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, char other,
+                             std::int16_t& outCol, std::int16_t& outRow) const {
+    // A side that can fill a line of its own is not forced to block.
+    if (HasCompletingMove(other)) return false;
+    const std::int16_t full = static_cast<std::int16_t>(size - 1);
+    if (CountInRow(row, mover) == full && CountInRow(row, other) == 0) {
+        for (std::int16_t i = 0; i < size; ++i) {
+            if (At(i, row) == kFree) {
+                outCol = i;
+                outRow = row;
+                return true;
+            }
+        }
+    }
+    if (CountInColumn(col, mover) == full && CountInColumn(col, other) == 0) {
+        for (std::int16_t i = 0; i < size; ++i) {
+            if (At(col, i) == kFree) {
+                outCol = col;
+                outRow = i;
+                return true;
+            }
+        }
+    }
+    if (col == row && CountOnDiagonal(mover) == full && CountOnDiagonal(other) == 0) {
+        for (std::int16_t i = 0; i < size; ++i) {
+            if (At(i, i) == kFree) {
+                outCol = outRow = i;
+                return true;
+            }
+        }
+    }
+    if (size - col - 1 == row && CountOnAntiDiagonal(mover) == full &&
+        CountOnAntiDiagonal(other) == 0) {
+        for (std::int16_t i = 0; i < size; ++i) {
+            if (At(i, size - 1 - i) == kFree) {
+                outCol = i;
+                outRow = static_cast<std::int16_t>(size - 1 - i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Korvel::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
+                          char defender) {
+    enum Line { kRow, kColumn, kDiagonal, kAntiDiagonal };
+    const bool onDiagonal = col == row;
+    const bool onAntiDiagonal = size - col - 1 == row;
+    const bool onLine[4] = {true, true, onDiagonal, onAntiDiagonal};
+
+    // Step 1: the attacker's count on each line through the cell.
+    std::int16_t count[4] = {CountInRow(row, attacker), CountInColumn(col, attacker),
+                             onDiagonal ? CountOnDiagonal(attacker) : std::int16_t{0},
+                             onAntiDiagonal ? CountOnAntiDiagonal(attacker) : std::int16_t{0}};
+    auto defenderCount = [&](int line) {
+        switch (line) {
+            case kRow: return CountInRow(row, defender);
+            case kColumn: return CountInColumn(col, defender);
+            case kDiagonal: return CountOnDiagonal(defender);
+            default: return CountOnAntiDiagonal(defender);
+        }
+    };
+
+    // Step 2: the open lines.
+    bool open[4] = {false, false, false, false};
+    int openLines = 0;
+    for (int line = 0; line < 4; ++line) {
+        if (onLine[line] && count[line] >= size - depth && defenderCount(line) == 0) {
+            open[line] = true;
+            ++openLines;
+        }
+    }
+
+    // Steps 3 to 5: decided by the counts alone.
+    if (openLines >= 1 && depth == 1) return true;
+    for (int line = 0; line < 4; ++line) {
+        if (open[line] && count[line] == size - 1) return true;
+    }
+    if (openLines < 2) return false;
+
+    // Step 6.
+    TrialMark examined(At(col, row), attacker);
+
+    // Step 7: the open lines that the attacker can carry on from this mark.
+    auto lineCell = [&](int line, std::int16_t i, std::int16_t& c, std::int16_t& r) {
+        switch (line) {
+            case kRow: c = i, r = row; break;
+            case kColumn: c = col, r = i; break;
+            case kDiagonal: c = r = i; break;
+            default: c = i, r = static_cast<std::int16_t>(size - 1 - i); break;
+        }
+    };
+    const std::int16_t deeper = static_cast<std::int16_t>(depth - 1);
+    int continuing = 0;
+    for (int line = 0; line < 4; ++line) {
+        if (!open[line]) continue;
+        for (std::int16_t i = 0; i < size; ++i) {
+            std::int16_t c, r;
+            lineCell(line, i, c, r);
+            if (At(c, r) == kFree && CanForceLine(deeper, c, r, attacker, defender)) {
+                ++continuing;
+                break;
+            }
+        }
+    }
+
+    // Step 8.
+    if (continuing < 2) return false;
+
+    // The attacker's follow-up once the defender has put a mark on (x, y): a
+    // counter-threat of the defender dictates the answer, else any cell may do.
+    auto attackerGoesOn = [&](std::int16_t x, std::int16_t y) {
+        std::int16_t u = 0, v = 0;
+        if (FindForcedReply(x, y, defender, attacker, u, v)) {
+            return CanForceLine(deeper, u, v, attacker, defender);
+        }
+        return HasForcingMove(deeper, attacker, defender);
+    };
+
+    // Step 9: a direct threat admits only its one reply.
+    std::int16_t x = 0, y = 0;
+    if (FindForcedReply(col, row, attacker, defender, x, y)) {
+        TrialMark reply(At(x, y), defender);
+        return attackerGoesOn(x, y);
+    }
+
+    // Step 10: otherwise the attacker must win against every reply.
+    for (x = 0; x < size; ++x) {
+        for (y = 0; y < size; ++y) {
+            if (At(x, y) != kFree) continue;
+            TrialMark reply(At(x, y), defender);
+            if (!attackerGoesOn(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+bool Korvel::HasForcingMove(std::int16_t depth, char attacker, char defender) {
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (At(col, row) == kFree && CanForceLine(depth, col, row, attacker, defender)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Cell scoring
+
+std::int16_t Korvel::ScoreAllCells() {
+    // Step 1: every cell's score.
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            scores[row * size + col] = At(col, row) == kFree ? ScoreCell(col, row) : occupiedScore;
+        }
+    }
+
+    // Step 2: when the best cells answer a forced line of the player, keep only
+    // the cells that stop all of the player's lines of that length.
+    std::int16_t best = 0;
+    std::int16_t count = 0;
+    bool changed = false;
+    do {
+        changed = false;
+        count = SelectBestCells(best);
+        if (best % 2 != 0) {
+            changed = RescoreBlockingCells(static_cast<std::int16_t>((best + 1) / 2), kComputer,
+                                           kPlayer);
+        }
+    } while (changed);
+
+    // Step 3: with nothing forced, spread the marks over the untouched lines.
+    if (!allLinesTouched && level >= spreadLevel && best == 2 * level) {
+        for (std::int16_t col = 0; col < size; ++col) {
+            for (std::int16_t row = 0; row < size; ++row) {
+                const int cell = row * size + col;
+                if (candidates[cell] != 1) continue;
+                int score = scores[cell] + 4;
+                score -= columnTouched[col] == 0;
+                score -= rowTouched[row] == 0;
+                score -= col == row && !diagonalTouched;
+                score -= size - col - 1 == row && !antiDiagonalTouched;
+                scores[cell] = static_cast<std::int16_t>(score);
+            }
+        }
+        count = SelectBestCells(best);
+    }
+    return count;
+}
+
+std::int16_t Korvel::ScoreCell(std::int16_t col, std::int16_t row) {
+    std::int16_t score = 0;
+    for (std::int16_t depth = 1; depth <= level; ++depth) {
+        if (CanForceLine(depth, col, row, kComputer, kPlayer)) return score;
+        ++score;
+        if (CanForceLine(depth, col, row, kPlayer, kComputer)) return score;
+        ++score;
+    }
+    return score;
+}
+
+std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
+    best = occupiedScore;
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (scores[row * size + col] < best) best = scores[row * size + col];
+        }
+    }
+    std::int16_t count = 0;
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            const bool isBest = scores[row * size + col] == best;
+            candidates[row * size + col] = isBest ? 1 : 0;
+            count += isBest;
+        }
+    }
+    return count;
+}
+
+bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
+    bool changed = false;
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (At(col, row) != kFree) continue;
+            TrialMark trial(At(col, row), mark);
+            const std::int16_t newScore = HasForcingMove(depth, opponent, mark)
+                                              ? static_cast<std::int16_t>(2 * level)
+                                              : static_cast<std::int16_t>(2 * depth - 1);
+            std::int16_t& score = scores[row * size + col];
+            if (score != newScore) {
+                score = newScore;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void Korvel::TouchLines(std::int16_t col, std::int16_t row) {
+    columnTouched[col] = 1;
+    rowTouched[row] = 1;
+    if (col == row) diagonalTouched = true;
+    if (size - col - 1 == row) antiDiagonalTouched = true;
+}
+
+bool Korvel::CheckAllLinesTouched() {
+    if (allLinesTouched) return true;
+    if (!diagonalTouched || !antiDiagonalTouched) return false;
+    for (std::int16_t i = 0; i < size; ++i) {
+        if (columnTouched[i] == 0 || rowTouched[i] == 0) return false;
+    }
+    allLinesTouched = true;
+    return true;
+}

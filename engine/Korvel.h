@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One game of Korvel on an N x N board: the rules, the results of each turn and
+// the computer's choice of move. The player and the computer take turns; the
+// owner makes them alternate and reads the result flags after every move.
+//
+// All fields are public: the board is the single source of truth, and tests and
+// tools set up positions by writing `board` (and `freeCells`) directly. Per-cell
+// arrays are row-major (index row * size + col); every whole-board scan that
+// decides something runs column-major.
+class Korvel {
+public:
+    static constexpr char kFree = 'F';
+    static constexpr char kPlayer = 'P';
+    static constexpr char kComputer = 'C';
+
+    std::int16_t size;
+    std::int16_t maxLevel;
+    std::int16_t spreadLevel;
+    std::int16_t level;
+    std::int16_t freeCells;
+    std::int16_t occupiedScore;
+    std::vector<char> board;
+    bool computerStarts;
+    std::vector<std::uint8_t> candidates;
+    bool allLinesTouched;
+    bool diagonalTouched;
+    bool antiDiagonalTouched;
+    std::vector<std::uint8_t> columnTouched;
+    std::vector<std::uint8_t> rowTouched;
+    bool computerWon;
+    bool playerWon;
+    bool gameOver;
+    std::vector<std::int16_t> scores;
+
+    Korvel(std::int16_t size, bool computerStarts);
+    ~Korvel();
+    Korvel(const Korvel&) = delete;
+    Korvel& operator=(const Korvel&) = delete;
+
+    void Reset();
+    void SetLevel(std::int16_t level);
+    void SetComputerStarts(bool computerStarts);
+
+    bool PlayerMove(std::int16_t col, std::int16_t row);
+    bool ComputerMove();
+
+    // Queries on the live board; none changes anything.
+    bool IsComputerAt(std::int16_t col, std::int16_t row) const;
+    bool IsPlayerAt(std::int16_t col, std::int16_t row) const;
+    std::int16_t CountInColumn(std::int16_t col, char mark) const;
+    std::int16_t CountInRow(std::int16_t row, char mark) const;
+    std::int16_t CountOnDiagonal(char mark) const;
+    std::int16_t CountOnAntiDiagonal(char mark) const;
+    bool HasFullDiagonal(char mark) const;
+    bool HasFullLine(char mark) const;
+    bool PlayerHasFullLine() const;
+    bool ComputerHasFullLine() const;
+    bool InEveryLine(char mark) const;
+    bool PlayerInEveryLine() const;
+    bool ComputerInEveryLine() const;
+    bool IsDraw() const;
+    bool UpdateGameOver();
+
+    // Forced-line search. Each operation leaves `board` exactly as it found it.
+    bool CompletesLine(std::int16_t col, std::int16_t row, char mark) const;
+    bool HasCompletingMove(char mark) const;
+    bool FindForcedReply(std::int16_t col, std::int16_t row, char mover, char other,
+                         std::int16_t& outCol, std::int16_t& outRow) const;
+    bool CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
+                      char defender);
+    bool HasForcingMove(std::int16_t depth, char attacker, char defender);
+
+    // Cell scoring for levels 1 to 8 (lower is better).
+    std::int16_t ScoreCell(std::int16_t col, std::int16_t row);
+    std::int16_t SelectBestCells(std::int16_t& best);
+    bool RescoreBlockingCells(std::int16_t depth, char mark, char opponent);
+    void TouchLines(std::int16_t col, std::int16_t row);
+    bool CheckAllLinesTouched();
+
+    bool OnBoard(std::int16_t col, std::int16_t row) const {
+        return col >= 0 && row >= 0 && col < size && row < size;
+    }
+    char& At(std::int16_t col, std::int16_t row) { return board[row * size + col]; }
+    char At(std::int16_t col, std::int16_t row) const { return board[row * size + col]; }
+
+private:
+    std::int16_t ChooseCandidates();
+    std::int16_t ScoreAllCells();
+};

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs whatever the build and the tests need from Debian's packages and is
+# quick when everything is already there. Sourced by the other scripts.
+
+korvel_packages=(
+    g++ cmake make pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    xvfb xauth xdotool imagemagick x11-utils
+)
+
+korvel_install_missing() {
+    local missing=()
+    local pkg
+    for pkg in "${korvel_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing missing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "error: these packages are missing and neither root nor sudo is available:" >&2
+            echo "  ${missing[*]}" >&2
+            echo "Install them with: apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" || {
+        echo "error: could not install: ${missing[*]}" >&2
+        return 1
+    }
+}
+
+korvel_configure_and_build() {  # build folder, then extra cmake arguments
+    local dir=$1
+    shift
+    cmake -S "$korvel_root" -B "$korvel_root/$dir" "$@" >/dev/null &&
+        cmake --build "$korvel_root/$dir" --parallel "$(nproc)"
+}
+
+korvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
