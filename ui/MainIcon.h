@@ -1,0 +1,10 @@
+#pragma once
+
+class QIcon;
+class QPixmap;
+
+// The program's icon, MAINICON: 32 x 32 pixels in 16 colours, kept as an XPM
+// text in the program's resources. It is the application's and the main
+// window's icon and the picture in the About box.
+QPixmap MainIconPixmap();
+QIcon MainIcon();
