@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+
+class QColor;
+class QImage;
+
+// Colours as the board's drawing code names them: 0x00BBGGRR for plain colours.
+// Values with a flag in the top byte stand for a colour of the running platform
+// that is only resolved when it is painted (see ToQColor).
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clRed = 0x0000FF;
+// No colour: what Pixels reports off the image; a brush or pen of it paints nothing.
+inline constexpr TColor clNone = 0x1FFFFFFF;
+
+// The face colour of windows and buttons, the background of the forms.
+extern const TColor clBtnFace;
+
+// The Qt colour a TColor paints with: plain colours as they are, clBtnFace as the
+// application palette's window colour, clNone fully transparent.
+QColor ToQColor(TColor color);
+// The plain TColor of a Qt colour; its alpha is dropped.
+TColor FromQColor(const QColor& color);
+
+// A rectangle whose right and bottom edges lie outside it: it covers
+// Left <= x < Right and Top <= y < Bottom.
+struct TRect {
+    int Left, Top, Right, Bottom;
+};
+
+// The surface the board is drawn on: a pen, a brush, a current position and five
+// drawing operations with exact pixel results, painted into a QImage with
+// antialiasing off. It is the one place that knows how those results are
+// obtained from QPainter, so that the board's drawing code reads as plain line
+// and rectangle operations and can be checked pixel by pixel on an image,
+// without a window.
+//
+// Each operation opens its own QPainter on the image and closes it before it
+// returns, so the image is complete between any two calls and Pixels (or the
+// caller) always sees everything drawn so far.
+class TCanvas {
+public:
+    // Draws into image, which must be Format_RGB32 and outlive the canvas.
+    explicit TCanvas(QImage& image);
+
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    // Always solid; a width below 1 counts as 1.
+    struct TPen {
+        TColor Color = clBlack;
+        int Width = 1;
+    } Pen;
+    struct TBrush {
+        TColor Color = clWhite;
+    } Brush;
+
+    void MoveTo(int x, int y);
+    // From the current position to (x, y), which becomes the current position.
+    // A 1-pixel pen draws the start pixel and leaves the end pixel out, so lines
+    // drawn end to end never paint a pixel twice. A wider pen strokes a solid band
+    // of its width centred on the segment, with round ends.
+    void LineTo(int x, int y);
+    // Every pixel of rect, in the brush colour.
+    void FillRect(const TRect& rect);
+    // The outermost pixels of rect, one pixel wide, in the brush colour.
+    void FrameRect(const TRect& rect);
+    // The ellipse inscribed in rect: its outline runs through the centres of the
+    // outermost pixels of rect and is stroked with the pen centred on it; the
+    // inside is filled with the brush. Symmetric within rect for odd pen widths.
+    void Ellipse(const TRect& rect);
+    // The colour the pixel shows now; clNone off the image.
+    TColor Pixels(int x, int y) const;
+
+private:
+    QImage& image;
+    int currentX = 0;
+    int currentY = 0;
+};
