@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <cstdlib>
+
+#include "ImageProbe.h"
+#include "TCanvas.h"
+
+using probe::kUntouched;
+
+TEST(Colours, PlainColoursMapToTheirRgbAndBack) {
+    struct Case {
+        TColor colour;
+        QColor rgb;
+    };
+    for (const Case& c : {Case{clBlack, QColor(0, 0, 0)}, Case{clWhite, QColor(255, 255, 255)},
+                          Case{clBlue, QColor(0, 0, 255)}, Case{clRed, QColor(255, 0, 0)},
+                          Case{0x123456, QColor(0x56, 0x34, 0x12)}}) {
+        EXPECT_EQ(ToQColor(c.colour), c.rgb) << std::hex << c.colour;
+        EXPECT_EQ(FromQColor(c.rgb), c.colour) << std::hex << c.colour;
+    }
+}
+
+TEST(Colours, ButtonFaceIsThePaletteWindowColour) {
+    for (TColor plain : {clBlack, clWhite, clBlue, clRed})
+        EXPECT_NE(clBtnFace, plain);
+    EXPECT_EQ(ToQColor(clBtnFace), QGuiApplication::palette().color(QPalette::Window));
+}
+
+TEST(Canvas, PixelsReadsWhatIsDrawnAndNothingOffTheImage) {
+    QImage image = probe::MakeImage(4, 3);
+    TCanvas canvas(image);
+    EXPECT_EQ(canvas.Pixels(0, 0), kUntouched);
+    image.setPixel(3, 2, ToQColor(clRed).rgb());
+    EXPECT_EQ(canvas.Pixels(3, 2), clRed);
+    EXPECT_EQ(canvas.Pixels(-1, 0), clNone);
+    EXPECT_EQ(canvas.Pixels(4, 0), clNone);
+    EXPECT_EQ(canvas.Pixels(0, 3), clNone);
+}
+
+// A 1-pixel line in each of the eight directions, and steep and shallow ones.
+TEST(Canvas, ThinLineDrawsItsStartAndLeavesOutItsEnd) {
+    const int sx = 10, sy = 10;
+    for (auto [dx, dy] : {std::pair{6, 0},
+                          {-6, 0},
+                          {0, 6},
+                          {0, -6},
+                          {6, 6},
+                          {-6, -6},
+                          {6, -6},
+                          {-6, 6},
+                          {6, 2},
+                          {-2, 6},
+                          {1, 0},
+                          {0, -1}}) {
+        SCOPED_TRACE(testing::Message() << "to (" << sx + dx << ", " << sy + dy << ")");
+        QImage image = probe::MakeImage(21, 21);
+        TCanvas canvas(image);
+        canvas.MoveTo(sx, sy);
+        canvas.LineTo(sx + dx, sy + dy);
+        EXPECT_EQ(probe::At(image, sx, sy), clBlack);
+        EXPECT_EQ(probe::At(image, sx + dx, sy + dy), kUntouched) << probe::Picture(image);
+        // One pixel for each step along the major axis, all of them the pen's.
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        EXPECT_EQ(probe::CountOf(image, clBlack), steps);
+        EXPECT_EQ(probe::CountOf(image, kUntouched), 21 * 21 - steps);
+    }
+}
+
+TEST(Canvas, LinesFollowOnFromTheCurrentPosition) {
+    QImage image = probe::MakeImage(10, 10);
+    TCanvas canvas(image);
+    canvas.Pen.Color = clBlue;
+    canvas.MoveTo(2, 2);
+    canvas.LineTo(7, 2);
+    canvas.LineTo(7, 7);
+    canvas.LineTo(2, 7);
+    canvas.LineTo(2, 2);
+    // A closed square, each corner drawn once by the side that starts there.
+    EXPECT_EQ(probe::CountOf(image, clBlue), 20) << probe::Picture(image);
+    EXPECT_EQ(probe::BoundsOf(image, clBlue), (probe::Box{2, 2, 7, 7}));
+    canvas.MoveTo(5, 5);
+    canvas.LineTo(5, 5);
+    EXPECT_EQ(probe::At(image, 5, 5), kUntouched) << "a line to its own start draws nothing";
+}
+
+TEST(Canvas, FillRectCoversLeftAndTopButNotRightAndBottom) {
+    QImage image = probe::MakeImage(12, 10);
+    TCanvas canvas(image);
+    canvas.Brush.Color = clRed;
+    canvas.FillRect(TRect{3, 2, 8, 6});
+    EXPECT_EQ(probe::BoundsOf(image, clRed), (probe::Box{3, 2, 7, 5}));
+    EXPECT_EQ(probe::CountOf(image, clRed), 5 * 4);
+
+    canvas.Brush.Color = clBlue;
+    canvas.FillRect(TRect{5, 5, 5, 9});
+    canvas.FillRect(TRect{5, 5, 9, 5});
+    canvas.FillRect(TRect{9, 9, 5, 5});
+    EXPECT_EQ(probe::CountOf(image, clBlue), 0) << "empty rectangles paint nothing";
+}
+
+TEST(Canvas, FrameRectPaintsTheOutermostPixelsOnly) {
+    QImage image = probe::MakeImage(12, 10);
+    TCanvas canvas(image);
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(TRect{3, 2, 8, 7});
+    canvas.Brush.Color = clRed;
+    canvas.FrameRect(TRect{3, 2, 8, 7});
+    EXPECT_EQ(probe::BoundsOf(image, clRed), (probe::Box{3, 2, 7, 6}));
+    EXPECT_EQ(probe::CountOf(image, clRed), 2 * 5 + 2 * 3) << probe::Picture(image);
+    EXPECT_EQ(probe::BoundsOf(image, clWhite), (probe::Box{4, 3, 6, 5}));
+    EXPECT_EQ(probe::CountOf(image, clWhite), 3 * 3);
+}
+
+// Wide lines of odd width: a band of that width across the segment, round at
+// both ends, and the same seen from either end.
+TEST(Canvas, WideLineIsABandCentredOnTheSegment) {
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    for (int width : {3, 5}) {
+        const int half = width / 2;
+        for (const Case& c :
+             {Case{8, 20, 32, 20}, Case{20, 32, 20, 8}, Case{8, 8, 32, 32}, Case{8, 32, 32, 8}}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " from (" << c.x1 << ", "
+                                            << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")");
+            QImage image = probe::MakeImage(41, 41);
+            TCanvas canvas(image);
+            canvas.Pen.Color = clBlue;
+            canvas.Pen.Width = width;
+            canvas.MoveTo(c.x1, c.y1);
+            canvas.LineTo(c.x2, c.y2);
+            EXPECT_EQ(probe::At(image, c.x1, c.y1), clBlue);
+            EXPECT_EQ(probe::At(image, c.x2, c.y2), clBlue) << "a wide stroke reaches its end";
+            EXPECT_EQ(probe::BoundsOf(image, clBlue),
+                      (probe::Box{std::min(c.x1, c.x2) - half, std::min(c.y1, c.y2) - half,
+                                  std::max(c.x1, c.x2) + half, std::max(c.y1, c.y2) + half}))
+                << probe::Picture(image);
+            // Centred: turned half round about the segment's middle, and mirrored
+            // across the segment's own line, the band stays the same.
+            const int sx = c.x1 + c.x2, sy = c.y1 + c.y2;
+            EXPECT_TRUE(probe::MapsOntoItself(image, [=](int x, int y) {
+                return std::pair{sx - x, sy - y};
+            })) << probe::Picture(image);
+            // Along the segment (dx, dy), each a unit or 0, the mirror swaps the
+            // parts across and along it.
+            const int dx = (c.x2 > c.x1) - (c.x2 < c.x1), dy = (c.y2 > c.y1) - (c.y2 < c.y1);
+            EXPECT_TRUE(probe::MapsOntoItself(image, [=](int x, int y) {
+                const int u = x - c.x1, v = y - c.y1;
+                if (dx == 0) return std::pair{c.x1 - u, y};
+                if (dy == 0) return std::pair{x, c.y1 - v};
+                // Diagonal: across the line y - y1 = (dy / dx) (x - x1).
+                return std::pair{c.x1 + dx * dy * v, c.y1 + dx * dy * u};
+            })) << probe::Picture(image);
+        }
+    }
+    // Straight across the middle of a horizontal band: exactly its width.
+    QImage image = probe::MakeImage(41, 41);
+    TCanvas canvas(image);
+    canvas.Pen.Width = 5;
+    canvas.MoveTo(8, 20);
+    canvas.LineTo(32, 20);
+    for (int y = 0; y < 41; ++y) {
+        EXPECT_EQ(probe::At(image, 20, y), y >= 18 && y <= 22 ? clBlack : kUntouched) << y;
+    }
+}
+
+// The outline lies on the rectangle's outermost pixels with a 1-pixel pen and
+// spreads evenly to both sides of them with a wider one; the inside is the brush's.
+TEST(Canvas, EllipseOutlineIsCentredOnTheRectangleAndSymmetric) {
+    for (int width : {1, 3, 5}) {
+        for (TRect rect : {TRect{10, 10, 31, 31}, TRect{10, 10, 30, 30}, TRect{8, 12, 33, 27}}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " rect " << rect.Left << ","
+                                            << rect.Top << "," << rect.Right << "," << rect.Bottom);
+            QImage image = probe::MakeImage(41, 41);
+            TCanvas canvas(image);
+            canvas.Pen.Color = clBlue;
+            canvas.Pen.Width = width;
+            canvas.Brush.Color = clRed;
+            canvas.Ellipse(rect);
+            const int half = width / 2;
+            EXPECT_EQ(probe::BoundsOf(image, clBlue),
+                      (probe::Box{rect.Left - half, rect.Top - half, rect.Right - 1 + half,
+                                  rect.Bottom - 1 + half}))
+                << probe::Picture(image);
+            EXPECT_TRUE(probe::MirrorsX(image, rect.Left + rect.Right - 1))
+                << probe::Picture(image);
+            EXPECT_TRUE(probe::MirrorsY(image, rect.Top + rect.Bottom - 1))
+                << probe::Picture(image);
+            EXPECT_EQ(probe::At(image, (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2),
+                      clRed);
+            // The corners of the rectangle lie outside the ellipse.
+            EXPECT_EQ(probe::At(image, rect.Left, rect.Top), kUntouched);
+            EXPECT_EQ(probe::At(image, rect.Right - 1, rect.Bottom - 1), kUntouched);
+        }
+    }
+}
