@@ -1,23 +1,7 @@
 #include "Korvel.h"
 
 #include "Random.h"
-
-namespace {
-
-// A mark put on a free cell for the length of a scope, and taken back on every
-// way out, so that a search always leaves the board as it found it.
-class TrialMark {
-public:
-    TrialMark(char& cell, char mark) : cell_(cell) { cell_ = mark; }
-    ~TrialMark() { cell_ = Korvel::kFree; }
-    TrialMark(const TrialMark&) = delete;
-    TrialMark& operator=(const TrialMark&) = delete;
-
-private:
-    char& cell_;
-};
-
-}  // namespace
+#include "ThreatSearch.h"
 
 Korvel::Korvel(std::int16_t size, bool computerStarts)
     : size(size),
@@ -37,7 +21,8 @@ Korvel::Korvel(std::int16_t size, bool computerStarts)
       computerWon(false),
       playerWon(false),
       gameOver(false),
-      scores(static_cast<std::size_t>(size * size), 0) {
+      scores(static_cast<std::size_t>(size * size), 0),
+      threatSearch(std::make_unique<ThreatSearch>(size)) {
     Reset();
     // Seeded only after Reset: a computer's opening inside the constructor still
     // draws from the generator as it stood before this engine was built.
@@ -50,7 +35,8 @@ void Korvel::Reset() {
     allLinesTouched = gameOver = playerWon = computerWon = false;
     freeCells = static_cast<std::int16_t>(size * size);
     diagonalTouched = antiDiagonalTouched = false;
-    for (std::int16_t i = 0; i < size; ++i) rowTouched[i] = columnTouched[i] = 0;
+    for (std::int16_t i = 0; i < size; ++i)
+        rowTouched[i] = columnTouched[i] = 0;
     for (std::size_t i = 0; i < board.size(); ++i) {
         board[i] = kFree;
         scores[i] = 0;
@@ -130,25 +116,29 @@ bool Korvel::IsPlayerAt(std::int16_t col, std::int16_t row) const {
 
 std::int16_t Korvel::CountInColumn(std::int16_t col, char mark) const {
     std::int16_t count = 0;
-    for (std::int16_t r = 0; r < size; ++r) count += At(col, r) == mark;
+    for (std::int16_t r = 0; r < size; ++r)
+        count += At(col, r) == mark;
     return count;
 }
 
 std::int16_t Korvel::CountInRow(std::int16_t row, char mark) const {
     std::int16_t count = 0;
-    for (std::int16_t c = 0; c < size; ++c) count += At(c, row) == mark;
+    for (std::int16_t c = 0; c < size; ++c)
+        count += At(c, row) == mark;
     return count;
 }
 
 std::int16_t Korvel::CountOnDiagonal(char mark) const {
     std::int16_t count = 0;
-    for (std::int16_t i = 0; i < size; ++i) count += At(i, i) == mark;
+    for (std::int16_t i = 0; i < size; ++i)
+        count += At(i, i) == mark;
     return count;
 }
 
 std::int16_t Korvel::CountOnAntiDiagonal(char mark) const {
     std::int16_t count = 0;
-    for (std::int16_t i = 0; i < size; ++i) count += At(i, size - 1 - i) == mark;
+    for (std::int16_t i = 0; i < size; ++i)
+        count += At(i, size - 1 - i) == mark;
     return count;
 }
 
@@ -163,8 +153,12 @@ bool Korvel::HasFullLine(char mark) const {
     return HasFullDiagonal(mark);
 }
 
-bool Korvel::PlayerHasFullLine() const { return HasFullLine(kPlayer); }
-bool Korvel::ComputerHasFullLine() const { return HasFullLine(kComputer); }
+bool Korvel::PlayerHasFullLine() const {
+    return HasFullLine(kPlayer);
+}
+bool Korvel::ComputerHasFullLine() const {
+    return HasFullLine(kComputer);
+}
 
 bool Korvel::InEveryLine(char mark) const {
     if (CountOnDiagonal(mark) == 0 || CountOnAntiDiagonal(mark) == 0) return false;
@@ -174,9 +168,15 @@ bool Korvel::InEveryLine(char mark) const {
     return true;
 }
 
-bool Korvel::PlayerInEveryLine() const { return InEveryLine(kPlayer); }
-bool Korvel::ComputerInEveryLine() const { return InEveryLine(kComputer); }
-bool Korvel::IsDraw() const { return PlayerInEveryLine() && ComputerInEveryLine(); }
+bool Korvel::PlayerInEveryLine() const {
+    return InEveryLine(kPlayer);
+}
+bool Korvel::ComputerInEveryLine() const {
+    return InEveryLine(kComputer);
+}
+bool Korvel::IsDraw() const {
+    return PlayerInEveryLine() && ComputerInEveryLine();
+}
 
 bool Korvel::UpdateGameOver() {
     gameOver = playerWon || computerWon || IsDraw();
@@ -246,115 +246,36 @@ bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, cha
     return false;
 }
 
-bool Korvel::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
-                          char defender) {
-    enum Line { kRow, kColumn, kDiagonal, kAntiDiagonal };
-    const bool onDiagonal = col == row;
-    const bool onAntiDiagonal = size - col - 1 == row;
-    const bool onLine[4] = {true, true, onDiagonal, onAntiDiagonal};
+namespace {
 
-    // Step 1: the attacker's count on each line through the cell.
-    std::int16_t count[4] = {CountInRow(row, attacker), CountInColumn(col, attacker),
-                             onDiagonal ? CountOnDiagonal(attacker) : std::int16_t{0},
-                             onAntiDiagonal ? CountOnAntiDiagonal(attacker) : std::int16_t{0}};
-    auto defenderCount = [&](int line) {
-        switch (line) {
-            case kRow: return CountInRow(row, defender);
-            case kColumn: return CountInColumn(col, defender);
-            case kDiagonal: return CountOnDiagonal(defender);
-            default: return CountOnAntiDiagonal(defender);
-        }
-    };
-
-    // Step 2: the open lines.
-    bool open[4] = {false, false, false, false};
-    int openLines = 0;
-    for (int line = 0; line < 4; ++line) {
-        if (onLine[line] && count[line] >= size - depth && defenderCount(line) == 0) {
-            open[line] = true;
-            ++openLines;
-        }
-    }
-
-    // Steps 3 to 5: decided by the counts alone.
-    if (openLines >= 1 && depth == 1) return true;
-    for (int line = 0; line < 4; ++line) {
-        if (open[line] && count[line] == size - 1) return true;
-    }
-    if (openLines < 2) return false;
-
-    // Step 6.
-    TrialMark examined(At(col, row), attacker);
-
-    // Step 7: the open lines that the attacker can carry on from this mark.
-    auto lineCell = [&](int line, std::int16_t i, std::int16_t& c, std::int16_t& r) {
-        switch (line) {
-            case kRow: c = i, r = row; break;
-            case kColumn: c = col, r = i; break;
-            case kDiagonal: c = r = i; break;
-            default: c = i, r = static_cast<std::int16_t>(size - 1 - i); break;
-        }
-    };
-    const std::int16_t deeper = static_cast<std::int16_t>(depth - 1);
-    int continuing = 0;
-    for (int line = 0; line < 4; ++line) {
-        if (!open[line]) continue;
-        for (std::int16_t i = 0; i < size; ++i) {
-            std::int16_t c, r;
-            lineCell(line, i, c, r);
-            if (At(c, r) == kFree && CanForceLine(deeper, c, r, attacker, defender)) {
-                ++continuing;
-                break;
-            }
-        }
-    }
-
-    // Step 8.
-    if (continuing < 2) return false;
-
-    // The attacker's follow-up once the defender has put a mark on (x, y): a
-    // counter-threat of the defender dictates the answer, else any cell may do.
-    auto attackerGoesOn = [&](std::int16_t x, std::int16_t y) {
-        std::int16_t u = 0, v = 0;
-        if (FindForcedReply(x, y, defender, attacker, u, v)) {
-            return CanForceLine(deeper, u, v, attacker, defender);
-        }
-        return HasForcingMove(deeper, attacker, defender);
-    };
-
-    // Step 9: a direct threat admits only its one reply.
-    std::int16_t x = 0, y = 0;
-    if (FindForcedReply(col, row, attacker, defender, x, y)) {
-        TrialMark reply(At(x, y), defender);
-        return attackerGoesOn(x, y);
-    }
-
-    // Step 10: otherwise the attacker must win against every reply.
-    for (x = 0; x < size; ++x) {
-        for (y = 0; y < size; ++y) {
-            if (At(x, y) != kFree) continue;
-            TrialMark reply(At(x, y), defender);
-            if (!attackerGoesOn(x, y)) return false;
-        }
-    }
-    return true;
+int SideOf(char mark) {
+    return mark == Korvel::kComputer ? ThreatSearch::kComputerSide : ThreatSearch::kPlayerSide;
 }
 
-bool Korvel::HasForcingMove(std::int16_t depth, char attacker, char defender) {
-    for (std::int16_t col = 0; col < size; ++col) {
-        for (std::int16_t row = 0; row < size; ++row) {
-            if (At(col, row) == kFree && CanForceLine(depth, col, row, attacker, defender)) {
-                return true;
-            }
-        }
-    }
-    return false;
+}  // namespace
+
+ThreatSearch& Korvel::SearchOnBoard() {
+    threatSearch->Load(board);
+    return *threatSearch;
+}
+
+// The defender is always the other side: the search takes the attacker alone.
+bool Korvel::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
+                          char /*defender*/) {
+    return SearchOnBoard().CanForceLine(depth, row * size + col, SideOf(attacker));
+}
+
+bool Korvel::HasForcingMove(std::int16_t depth, char attacker, char /*defender*/) {
+    return SearchOnBoard().HasForcingMove(depth, SideOf(attacker));
 }
 
 // ---------------------------------------------------------------------------
 // Cell scoring
 
 std::int16_t Korvel::ScoreAllCells() {
+    // Answers are remembered for the length of this move only.
+    threatSearch->Forget();
+
     // Step 1: every cell's score.
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
@@ -371,8 +292,8 @@ std::int16_t Korvel::ScoreAllCells() {
         changed = false;
         count = SelectBestCells(best);
         if (best % 2 != 0) {
-            changed = RescoreBlockingCells(static_cast<std::int16_t>((best + 1) / 2), kComputer,
-                                           kPlayer);
+            changed =
+                RescoreBlockingCells(static_cast<std::int16_t>((best + 1) / 2), kComputer, kPlayer);
         }
     } while (changed);
 
@@ -396,14 +317,7 @@ std::int16_t Korvel::ScoreAllCells() {
 }
 
 std::int16_t Korvel::ScoreCell(std::int16_t col, std::int16_t row) {
-    std::int16_t score = 0;
-    for (std::int16_t depth = 1; depth <= level; ++depth) {
-        if (CanForceLine(depth, col, row, kComputer, kPlayer)) return score;
-        ++score;
-        if (CanForceLine(depth, col, row, kPlayer, kComputer)) return score;
-        ++score;
-    }
-    return score;
+    return static_cast<std::int16_t>(SearchOnBoard().ScoreCell(row * size + col, level));
 }
 
 std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
@@ -425,14 +339,17 @@ std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
 }
 
 bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
+    ThreatSearch& search = SearchOnBoard();
     bool changed = false;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
-            if (At(col, row) != kFree) continue;
-            TrialMark trial(At(col, row), mark);
-            const std::int16_t newScore = HasForcingMove(depth, opponent, mark)
+            const int cell = row * size + col;
+            if (!search.IsFree(cell)) continue;
+            search.Place(cell, SideOf(mark));
+            const std::int16_t newScore = search.HasForcingMove(depth, SideOf(opponent))
                                               ? static_cast<std::int16_t>(2 * level)
                                               : static_cast<std::int16_t>(2 * depth - 1);
+            search.Remove(cell);
             std::int16_t& score = scores[row * size + col];
             if (score != newScore) {
                 score = newScore;

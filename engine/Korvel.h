@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class ThreatSearch;
 
 // One game of Korvel on an N x N board: the rules, the results of each turn and
 // the computer's choice of move. The player and the computer take turns; the
@@ -47,6 +50,9 @@ public:
 
     bool PlayerMove(std::int16_t col, std::int16_t row);
     bool ComputerMove();
+    // The first step of the computer's move: fills `candidates` (and, from
+    // level 1, `scores`) and returns how many cells are candidates.
+    std::int16_t ChooseCandidates();
 
     // Queries on the live board; none changes anything.
     bool IsComputerAt(std::int16_t col, std::int16_t row) const;
@@ -88,6 +94,9 @@ public:
     char At(std::int16_t col, std::int16_t row) const { return board[row * size + col]; }
 
 private:
-    std::int16_t ChooseCandidates();
     std::int16_t ScoreAllCells();
+    ThreatSearch& SearchOnBoard();
+
+    // The search's own view of `board`, reloaded whenever the board has changed.
+    std::unique_ptr<ThreatSearch> threatSearch;
 };

@@ -13,11 +13,17 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Seed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
-void SeedFromClock() { Seed(static_cast<std::uint32_t>(std::time(nullptr))); }
+void SeedFromClock() {
+    Seed(static_cast<std::uint32_t>(std::time(nullptr)));
+}
 
 // mt19937 yields 32 uniform bits; dropping the lowest keeps 31 uniform bits.
-std::int32_t Next() { return static_cast<std::int32_t>(Generator()() >> 1); }
+std::int32_t Next() {
+    return static_cast<std::int32_t>(Generator()() >> 1);
+}
 
 }  // namespace KorvelRandom

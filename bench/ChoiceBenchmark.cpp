@@ -1,0 +1,189 @@
+// Times the computer's choice of cell (everything its move does before the
+// random pick) with the literal reading of the search and with the engine's
+// own, on the same positions in the same run, then prints both times, their
+// ratio and the slowest case of each, and the engine's peak memory.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Korvel.h"
+#include "RandomPositions.h"
+#include "StraightforwardSearch.h"
+
+// Every allocation of the process is counted, so that the engine's working
+// memory is measured rather than estimated.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+    void* block = std::malloc(bytes + sizeof(std::max_align_t));
+    if (block == nullptr) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = bytes;
+    const std::size_t live = liveBytes += bytes;
+    std::size_t peak = peakBytes;
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + sizeof(std::max_align_t);
+}
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr) return;
+    void* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
+    liveBytes -= *static_cast<std::size_t*>(block);
+    std::free(block);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
+
+namespace {
+
+struct Case {
+    std::string name;
+    int size;
+    int level;
+    RandomPositions::Board board;
+};
+
+RandomPositions::Board EmptyBoard(int size) {
+    return RandomPositions::Board(static_cast<std::size_t>(size * size), Korvel::kFree);
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (int size = 3; size <= 13; ++size) {
+        for (int level : {1, 4, 8}) {
+            cases.push_back({"empty " + std::to_string(size) + "x" + std::to_string(size) + " L" +
+                                 std::to_string(level),
+                             size, level, EmptyBoard(size)});
+        }
+    }
+    cases.push_back({"empty 4x4 L7", 4, 7, EmptyBoard(4)});
+    for (int cell = 0; cell < 16; ++cell) {
+        Case c{"4x4 L8 P at " + std::to_string(cell % 4) + "," + std::to_string(cell / 4), 4, 8,
+               EmptyBoard(4)};
+        c.board[cell] = Korvel::kPlayer;
+        cases.push_back(c);
+    }
+    for (int cell : {0, 1, 2, 6, 7, 12}) {  // the 5 x 5 cells up to symmetry
+        Case c{"5x5 L8 P at " + std::to_string(cell % 5) + "," + std::to_string(cell / 5), 5, 8,
+               EmptyBoard(5)};
+        c.board[cell] = Korvel::kPlayer;
+        cases.push_back(c);
+    }
+    // Mid-game positions of seeded games: a third and a half of the way in.
+    std::mt19937 rng(20261218);
+    for (int size = 3; size <= 13; ++size) {
+        const auto game = RandomPositions::PlayRandomGame(size, rng);
+        for (std::size_t at : {game.size() / 3, game.size() / 2}) {
+            cases.push_back({"mid-game " + std::to_string(size) + "x" + std::to_string(size) +
+                                 " ply " + std::to_string(at) + " L8",
+                             size, 8, game[at]});
+        }
+    }
+    return cases;
+}
+
+void Prepare(Korvel& game, const Case& c) {
+    RandomPositions::SetBoard(game, c.board);
+    game.SetLevel(static_cast<std::int16_t>(c.level));
+}
+
+void Literal(benchmark::State& state, const Case& c) {
+    Korvel game(static_cast<std::int16_t>(c.size), false);
+    Prepare(game, c);
+    StraightforwardSearch literal(game);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(literal.ChooseCandidates());
+}
+
+void Engine(benchmark::State& state, const Case& c) {
+    Korvel game(static_cast<std::int16_t>(c.size), false);
+    Prepare(game, c);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.ChooseCandidates());
+}
+
+// Collects the mean time of every run while the console shows the usual lines.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            seconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+std::size_t PeakEngineBytes(int size) {
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    {
+        Korvel game(static_cast<std::int16_t>(size), false);
+        game.SetLevel(8);
+        game.ChooseCandidates();
+    }
+    return peakBytes - before;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const std::vector<Case> cases = Cases();
+    for (const Case& c : cases) {
+        benchmark::RegisterBenchmark((c.name + "/literal").c_str(), Literal, c)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2);
+        benchmark::RegisterBenchmark((c.name + "/engine").c_str(), Engine, c)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2);
+    }
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-28s %14s %14s %9s\n", "case", "literal ms", "engine ms", "ratio");
+    const Case* slowestLiteral = nullptr;
+    const Case* slowestEngine = nullptr;
+    auto time = [&](const Case& c, const char* kind) {
+        auto it = reporter.seconds.find(c.name + "/" + kind);
+        return it == reporter.seconds.end() ? -1.0 : it->second;
+    };
+    for (const Case& c : cases) {
+        const double literal = time(c, "literal");
+        const double engine = time(c, "engine");
+        if (literal < 0 || engine < 0) continue;
+        std::printf("%-28s %14.4f %14.4f %8.1fx\n", c.name.c_str(), literal * 1e3, engine * 1e3,
+                    literal / engine);
+        if (!slowestLiteral || literal > time(*slowestLiteral, "literal")) slowestLiteral = &c;
+        if (!slowestEngine || engine > time(*slowestEngine, "engine")) slowestEngine = &c;
+    }
+    if (slowestLiteral && slowestEngine) {
+        std::printf("\nslowest literal: %s, %.1f ms (engine %.2f ms there)\n",
+                    slowestLiteral->name.c_str(), time(*slowestLiteral, "literal") * 1e3,
+                    time(*slowestLiteral, "engine") * 1e3);
+        std::printf("slowest engine:  %s, %.2f ms (literal %.1f ms there)\n",
+                    slowestEngine->name.c_str(), time(*slowestEngine, "engine") * 1e3,
+                    time(*slowestEngine, "literal") * 1e3);
+        std::printf("slowest literal / slowest engine: %.1fx\n",
+                    time(*slowestLiteral, "literal") / time(*slowestEngine, "engine"));
+    }
+    std::printf("\nengine peak memory during a level-8 choice on the empty board:\n");
+    for (int size = 3; size <= 13; ++size) {
+        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, PeakEngineBytes(size) / 1048576.0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
