@@ -274,12 +274,16 @@ bool Korvel::HasForcingMove(std::int16_t depth, char attacker, char /*defender*/
 
 std::int16_t Korvel::ScoreAllCells() {
     // Answers are remembered for the length of this move only.
-    threatSearch->Forget();
+    ThreatSearch& search = SearchOnBoard();
+    search.Forget();
 
     // Step 1: every cell's score.
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
-            scores[row * size + col] = At(col, row) == kFree ? ScoreCell(col, row) : occupiedScore;
+            const int cell = row * size + col;
+            scores[cell] = At(col, row) == kFree
+                               ? static_cast<std::int16_t>(search.ScoreCell(cell, level))
+                               : occupiedScore;
         }
     }
 

@@ -55,28 +55,28 @@ ThreatSearch::AnswerTable::Entry& ThreatSearch::AnswerTable::Slot(std::uint64_t 
     return entries_[key >> (64 - kTableBits)];
 }
 
-bool ThreatSearch::AnswerTable::Holds(const Entry& entry, const Position& position, int cell,
+bool ThreatSearch::AnswerTable::Holds(const Entry& entry, const Key& key, int cell,
                                       int side) const {
     return entry.generation == generation_ && entry.cell == cell && entry.side == side &&
-           entry.position == position;
+           entry.key == key;
 }
 
-int ThreatSearch::AnswerTable::Find(const Position& position, std::uint64_t hash, int cell,
-                                    int side, int depth) {
+int ThreatSearch::AnswerTable::Find(const Key& key, std::uint64_t hash, int cell, int side,
+                                    int depth) {
     if (depth >= kNoTrueDepth) return -1;
     const Entry& entry = Slot(hash, cell, side);
-    if (!Holds(entry, position, cell, side)) return -1;
+    if (!Holds(entry, key, cell, side)) return -1;
     if (depth <= entry.falseDepth) return 0;
     if (depth >= entry.trueDepth) return 1;
     return -1;
 }
 
-void ThreatSearch::AnswerTable::Store(const Position& position, std::uint64_t hash, int cell,
-                                      int side, int depth, bool answer) {
+void ThreatSearch::AnswerTable::Store(const Key& key, std::uint64_t hash, int cell, int side,
+                                      int depth, bool answer) {
     if (depth >= kNoTrueDepth) return;
     Entry& entry = Slot(hash, cell, side);
-    if (!Holds(entry, position, cell, side)) {
-        entry.position = position;
+    if (!Holds(entry, key, cell, side)) {
+        entry.key = key;
         entry.generation = generation_;
         entry.cell = static_cast<std::int16_t>(cell);
         entry.side = static_cast<std::int8_t>(side);
@@ -94,7 +94,8 @@ void ThreatSearch::AnswerTable::Store(const Position& position, std::uint64_t ha
 // ---------------------------------------------------------------------------
 // Position and lines
 
-ThreatSearch::ThreatSearch(int size) : size_(size), cells_(size * size), lines_(2 * size + 2) {
+ThreatSearch::ThreatSearch(int size)
+    : size_(size), cells_(size * size), lines_(2 * size + 2), remembers_(cells_ <= 64) {
     mark_.fill(kFreeMark);
     forcingCell_.fill(kNoCell);
     auto addLine = [&](int line, int i, int col, int row) {
@@ -146,17 +147,18 @@ void ThreatSearch::Place(int cell, int side) {
     const CellLines& through = cellLines_[cell];
     for (int k = 0; k < through.count; ++k) {
         const int line = through.line[k];
-        // The line stops being fillable with one mark by the other side, and
-        // may become fillable by this side.
+        // A line is fillable with one mark by a side while it holds size - 1
+        // of that side's marks and none of the other's. A defender's trial
+        // reply may fill its own line, which then stops being fillable.
         const int own = count_[side][line];
         const int theirs = count_[other][line];
         completable_[other] -= theirs == full && own == 0;
-        completable_[side] += own + 1 == full && theirs == 0;
+        completable_[side] += theirs == 0 ? (own + 1 == full) - (own == full) : 0;
         count_[side][line] = own + 1;
         lineFree_[line] &= ~(1u << through.index[k]);
     }
     mark_[cell] = side;
-    SetBit(position_.sides[side], cell);
+    SetBit(sides_[side], cell);
     ClearBit(free_, cell);
     hash_ ^= zobrist_[cell][side];
 }
@@ -170,15 +172,27 @@ void ThreatSearch::Remove(int cell) {
         const int line = through.line[k];
         const int own = count_[side][line];
         const int theirs = count_[other][line];
-        completable_[side] -= own == full && theirs == 0;
+        completable_[side] += theirs == 0 ? (own - 1 == full) - (own == full) : 0;
         completable_[other] += theirs == full && own == 1;
         count_[side][line] = own - 1;
         lineFree_[line] |= 1u << through.index[k];
     }
     mark_[cell] = kFreeMark;
-    ClearBit(position_.sides[side], cell);
+    ClearBit(sides_[side], cell);
     SetBit(free_, cell);
     hash_ ^= zobrist_[cell][side];
+}
+
+// Below depth 4 a search costs less than looking it up: at depth 3 every
+// question it asks is settled by counts (see Search), and the table's memory
+// is far slower than the board's.
+int ThreatSearch::Recall(int cell, int attacker, int depth) {
+    if (!remembers_ || depth < 4) return -1;
+    return answers_.Find(Key(), hash_, cell, attacker, depth);
+}
+
+void ThreatSearch::Remember(int cell, int attacker, int depth, bool answer) {
+    if (remembers_ && depth >= 4) answers_.Store(Key(), hash_, cell, attacker, depth, answer);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,8 +261,14 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
     // at most one; the attacker can still fill the other, which means the
     // defender's mark dictates nothing and HasForcingMove(1) holds.
     if (depth == 2) return true;
+    // And so at every depth, by monotonicity, when two lines are open at depth
+    // 2 already.
+    int openAtTwo = 0;
+    for (int i = 0; i < openCount; ++i)
+        openAtTwo += count_[attacker][open[i]] >= size_ - 2;
+    if (openAtTwo >= 2) return true;
 
-    const int known = answers_.Find(position_, hash_, cell, attacker, depth);
+    const int known = Recall(cell, attacker, depth);
     if (known >= 0) return known == 1;
 
     // Step 6 onwards, on the attacker's trial mark.
@@ -273,15 +293,18 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
         const int reply = ForcedReply(cell, attacker);
         if (reply != kNoCell) {
             // Step 9: a direct threat admits only its one reply.
-            Place(reply, defender);
-            result = AttackerGoesOn(deeper, reply, attacker);
-            Remove(reply);
+            result = StillCompletesAfter(reply, attacker);
+            if (!result) {
+                Place(reply, defender);
+                result = AttackerGoesOn(deeper, reply, attacker);
+                Remove(reply);
+            }
         } else {
             result = EveryReplyFails(deeper, attacker);
         }
     }
     Remove(cell);
-    answers_.Store(position_, hash_, cell, attacker, depth, result);
+    Remember(cell, attacker, depth, result);
     return result;
 }
 
@@ -290,12 +313,28 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
 bool ThreatSearch::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
     ForEachBit(free_, [&](int reply) {
+        if (StillCompletesAfter(reply, attacker)) return true;
         Place(reply, 1 - attacker);
         attackerWins = AttackerGoesOn(depth, reply, attacker);
         Remove(reply);
         return attackerWins;
     });
     return attackerWins;
+}
+
+// Whether the attacker can still fill a line with one mark once the defender
+// has put a mark on `reply`. Then the defender's mark forces no answer (the
+// attacker is never forced while it can fill a line) and HasForcingMove holds
+// at every depth, so the attacker goes on successfully: the reply need not be
+// tried at all.
+bool ThreatSearch::StillCompletesAfter(int reply, int attacker) const {
+    int blocked = 0;
+    const CellLines& through = cellLines_[reply];
+    for (int k = 0; k < through.count; ++k) {
+        const int line = through.line[k];
+        blocked += count_[attacker][line] == size_ - 1 && count_[1 - attacker][line] == 0;
+    }
+    return completable_[attacker] > blocked;
 }
 
 // After the defender's mark on `reply`: a direct threat of the defender
@@ -328,8 +367,15 @@ bool ThreatSearch::HasForcingMove(int depth, int attacker) {
     // two open lines, which depth 1 never gives.
     if (HasCompletingMove(attacker)) return true;
     if (depth == 1) return false;
+    // At depth 2 a cell on two open lines always forces (see Search), and so
+    // it does at every greater depth.
+    const Bits forcingAtTwo = CellsOnTwoOpenLines(attacker, 2);
+    if (std::any_of(forcingAtTwo.begin(), forcingAtTwo.end(), [](std::uint64_t w) { return w; })) {
+        return true;
+    }
+    if (depth == 2) return false;
 
-    const int known = answers_.Find(position_, hash_, cells_, attacker, depth);
+    const int known = Recall(kAnyCell, attacker, depth);
     if (known >= 0) return known == 1;
 
     // Any order gives the same answer; the cell that forced last at this depth
@@ -349,7 +395,7 @@ bool ThreatSearch::HasForcingMove(int depth, int attacker) {
             return !result;
         });
     }
-    answers_.Store(position_, hash_, cells_, attacker, depth, result);
+    Remember(kAnyCell, attacker, depth, result);
     return result;
 }
 

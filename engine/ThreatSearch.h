@@ -18,6 +18,7 @@ public:
     static constexpr int kComputerSide = 0;
     static constexpr int kPlayerSide = 1;
     static constexpr int kNoCell = -1;
+    static constexpr int kAnyCell = 255;  // the table's cell for HasForcingMove
 
     explicit ThreatSearch(int size);
 
@@ -47,28 +48,30 @@ private:
     static constexpr int kWords = (kMaxCells + 63) / 64;
     using Bits = std::array<std::uint64_t, kWords>;
 
-    // An exact record of the position, used as the table's key.
-    struct Position {
-        std::array<Bits, 2> sides;
-        bool operator==(const Position&) const = default;
-    };
-
-    // Remembered answers of one move. CanForceLine is monotone in the depth
-    // (true at d implies true at d + 1, shown at Search), and so is
-    // HasForcingMove; one entry per (position, cell, side) therefore keeps the
-    // largest depth known false and the smallest known true, and answers any
-    // depth outside that gap.
+    // Remembered answers of one move, for boards of up to 64 cells, where the
+    // search can grow large; on larger boards it never does, and the table is
+    // not used. The key is the whole position, exactly, so an answer is never
+    // taken for another position's.
+    //
+    // CanForceLine is monotone in the depth (true at d implies true at d + 1,
+    // shown at Search), and so is HasForcingMove; one entry per (position,
+    // cell, side) therefore keeps the largest depth known false and the
+    // smallest known true, and answers any depth outside that gap.
     class AnswerTable {
     public:
+        struct Key {
+            std::uint64_t computer;
+            std::uint64_t player;
+            bool operator==(const Key&) const = default;
+        };
         // 1 true, 0 false, -1 unknown.
-        int Find(const Position& position, std::uint64_t hash, int cell, int side, int depth);
-        void Store(const Position& position, std::uint64_t hash, int cell, int side, int depth,
-                   bool answer);
+        int Find(const Key& key, std::uint64_t hash, int cell, int side, int depth);
+        void Store(const Key& key, std::uint64_t hash, int cell, int side, int depth, bool answer);
         void Clear() { ++generation_; }
 
     private:
         struct Entry {
-            Position position;
+            Key key;
             std::uint32_t generation = 0;
             std::int16_t cell = 0;
             std::int8_t side = 0;
@@ -76,7 +79,7 @@ private:
             std::int8_t trueDepth = 0;   // smallest depth known true
         };
         Entry& Slot(std::uint64_t hash, int cell, int side);
-        bool Holds(const Entry& entry, const Position& position, int cell, int side) const;
+        bool Holds(const Entry& entry, const Key& key, int cell, int side) const;
         std::vector<Entry> entries_;
         std::uint32_t generation_ = 1;
     };
@@ -92,10 +95,14 @@ private:
     bool Search(int depth, int cell, int attacker);
     bool EveryReplyFails(int depth, int attacker);
     bool AttackerGoesOn(int depth, int reply, int attacker);
+    bool StillCompletesAfter(int reply, int attacker) const;
     int ForcedReply(int cell, int mover) const;
     bool HasCompletingMove(int side) const { return completable_[side] > 0; }
     int OpenLines(int cell, int attacker, int depth, int* open) const;
     Bits CellsOnTwoOpenLines(int attacker, int depth) const;
+    AnswerTable::Key Key() const { return {sides_[0][0], sides_[1][0]}; }
+    int Recall(int cell, int attacker, int depth);
+    void Remember(int cell, int attacker, int depth, bool answer);
     bool IsOpen(int line, int attacker, int depth) const {
         return count_[attacker][line] >= size_ - depth && count_[1 - attacker][line] == 0;
     }
@@ -114,8 +121,9 @@ private:
     std::array<int, 2> completable_{};            // lines a side can fill with one mark
     Bits free_{};
 
-    Position position_{};
+    std::array<Bits, 2> sides_{};  // per side, its marks
     std::uint64_t hash_ = 0;
+    bool remembers_;  // whether the board is small enough for the table
     std::array<std::array<std::uint64_t, 2>, kMaxCells> zobrist_;  // per cell, per side
     AnswerTable answers_;
     std::array<int, 16> forcingCell_;  // per depth, the last cell that forced
