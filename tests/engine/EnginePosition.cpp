@@ -68,6 +68,15 @@ std::vector<Cell> FreeCells(const Korvel& game) {
     return CellsWhere(game, [&](int cell) { return game.board[cell] == Korvel::kFree; });
 }
 
+Cell PickFreeCell(const Korvel& game, std::uint32_t draw) {
+    const std::vector<Cell> free = FreeCells(game);
+    if (free.empty()) {
+        ADD_FAILURE() << "the game is not over, but no cell is free";
+        return {-1, -1};
+    }
+    return free[draw % free.size()];
+}
+
 void PrintTo(const EngineState& state, std::ostream* os) {
     for (const std::string& row : state.board)
         *os << row << "/";

@@ -40,6 +40,11 @@ void PrintTo(const Cell& cell, std::ostream* os);
 std::vector<Cell> CandidateCells(const Korvel& game);
 std::vector<Cell> FreeCells(const Korvel& game);
 
+// The free cell number draw mod count, for a player who plays at random. With
+// no free cell it reports a failure and returns a cell off the board, which
+// PlayerMove refuses, so a broken game cannot loop or crash the test.
+Cell PickFreeCell(const Korvel& game, std::uint32_t draw);
+
 // Everything a refused operation must leave alone.
 struct EngineState {
     Rows board;

@@ -38,8 +38,7 @@ std::unique_ptr<Korvel> StartGame(const GameSetup& setup) {
 }
 
 Cell RandomFreeCell(const Korvel& game, std::mt19937& player) {
-    const std::vector<Cell> free = FreeCells(game);
-    return free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(player)];
+    return PickFreeCell(game, static_cast<std::uint32_t>(player()));
 }
 
 // ---------------------------------------------------------------------------
@@ -64,7 +63,7 @@ std::vector<Cell> ComputerCells(const GameSetup& setup) {
     recordNew();
     while (!game->gameOver) {
         const Cell move = RandomFreeCell(*game, player);
-        game->PlayerMove(move.col, move.row);
+        if (!game->PlayerMove(move.col, move.row)) break;
         before = game->board;
         if (!game->gameOver) game->ComputerMove();
         recordNew();
@@ -147,7 +146,7 @@ void PlayCheckedGame(const GameSetup& setup) {
     std::mt19937 player(setup.seed);
     ExpectInvariants(*game);
     int move = 0;
-    while (!game->gameOver && !testing::Test::HasFatalFailure()) {
+    while (!game->gameOver) {
         std::vector<char> before = game->board;
         const Cell mine = RandomFreeCell(*game, player);
         ASSERT_TRUE(game->PlayerMove(mine.col, mine.row));

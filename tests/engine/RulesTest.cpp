@@ -103,13 +103,26 @@ TEST(Draw, EndsTheGameOnceEveryLineHoldsBothMarks) {
 }
 
 TEST(Draw, NeedsBothSidesInEveryLine) {
-    // The main diagonal holds no "P": not a draw although the player is in
-    // every other line.
-    auto game = MakeGame({"CPC", "PCP", "PC."});
-    EXPECT_TRUE(game->ComputerInEveryLine());
-    EXPECT_FALSE(game->PlayerInEveryLine());
-    EXPECT_FALSE(game->IsDraw());
-    EXPECT_FALSE(game->UpdateGameOver());
+    // Each position lacks one side on one line only.
+    struct Case {
+        Rows rows;
+        bool playerEverywhere;
+    };
+    const std::vector<Case> cases = {
+        {{"CPC", "PCP", "PC."}, false},  // no "P" on the main diagonal
+        {{"PCC", "CCP", ".PC"}, false},  // no "P" on the anti-diagonal
+        {{"CPP", "PPC", ".CP"}, true},   // no "C" on the anti-diagonal
+        {{"PC.", "CP.", "CPC"}, false},  // no "P" in column 2
+        {{"CPC", "PCP", "P.P"}, true},   // no "C" in row 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.rows));
+        auto game = MakeGame(c.rows);
+        EXPECT_EQ(game->PlayerInEveryLine(), c.playerEverywhere);
+        EXPECT_NE(game->ComputerInEveryLine(), c.playerEverywhere);
+        EXPECT_FALSE(game->IsDraw());
+        EXPECT_FALSE(game->UpdateGameOver());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -136,13 +149,15 @@ TEST(RefusedMoves, EveryCellAfterAWin) {
 
 TEST(RefusedMoves, CellsOffTheBoard) {
     // The marks sit where a row-major index of an unchecked cell would land:
-    // (-1,1) and (2,0) share index 2, (3,0) and (0,1) share index 3.
+    // (-1,1) and (2,0) share index 2, (3,0) and (0,1) share index 3; (3,1)
+    // and (-1,2) would land on the free cells (0,2) and (2,1).
     auto game = MakeGame({"..P", "C..", "..."});
     const EngineState before = StateOf(*game);
     constexpr std::int16_t kMin = std::numeric_limits<std::int16_t>::min();
     constexpr std::int16_t kMax = std::numeric_limits<std::int16_t>::max();
-    const std::vector<Cell> offBoard = {{-1, 1}, {3, 0}, {0, -1},   {0, 3},    {-1, -1},
-                                        {3, 3},  {3, 2}, {kMin, 0}, {0, kMax}, {kMax, kMin}};
+    const std::vector<Cell> offBoard = {{-1, 1},  {3, 0},    {0, -1},   {0, 3},
+                                        {-1, -1}, {3, 3},    {3, 2},    {3, 1},
+                                        {-1, 2},  {kMin, 0}, {0, kMax}, {kMax, kMin}};
     for (const Cell& cell : offBoard) {
         SCOPED_TRACE(testing::PrintToString(cell));
         EXPECT_FALSE(game->IsPlayerAt(cell.col, cell.row));
@@ -350,8 +365,7 @@ TEST(LevelZero, ComputerMarksBelowTheSpreadLevelRecordNoLines) {
             game.Reset();
             while (!game.gameOver) {
                 EXPECT_TRUE(TouchedNothing(game));
-                const std::vector<Cell> free = FreeCells(game);
-                const Cell move = free[KorvelRandom::Next() % free.size()];
+                const Cell move = PickFreeCell(game, KorvelRandom::Next());
                 ASSERT_TRUE(game.PlayerMove(move.col, move.row));
                 if (!game.gameOver) game.ComputerMove();
             }

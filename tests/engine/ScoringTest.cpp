@@ -252,8 +252,9 @@ TEST(Spreading, RecordedCentreOnFiveByFive) {
 }
 
 TEST(Spreading, UnrecordedCentreLeavesItsLinesUntouched) {
-    // A centre placed below the spread level (here: written to the board)
-    // records nothing, so the diagonals' cells keep three untouched lines.
+    // A centre that no recorded move placed (written to the board, as a
+    // level 0 opening leaves it) touches nothing, so the diagonals' cells keep
+    // three untouched lines each and beat every other cell.
     auto centreOnly = MakeGame({".....", ".....", "..C..", ".....", "....."}, 4);
     MoveAndFind(*centreOnly);
     std::vector<Cell> diagonals;
@@ -265,8 +266,9 @@ TEST(Spreading, UnrecordedCentreLeavesItsLinesUntouched) {
         }
     }
     EXPECT_EQ(CandidateCells(*centreOnly), diagonals);
-    for (const Cell& cell : diagonals)
+    for (const Cell& cell : diagonals) {
         EXPECT_EQ(ScoreAt(*centreOnly, cell), 2 * 4 + 1);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -350,8 +352,7 @@ TEST(TouchedLinesInPlay, RecordedOnlyFromTheSpreadLevelUntilAllAreTouched) {
         bool all = false;
         int move = 0;
         while (!game.gameOver) {
-            const std::vector<Cell> free = FreeCells(game);
-            const Cell mine = free[KorvelRandom::Next() % free.size()];
+            const Cell mine = PickFreeCell(game, KorvelRandom::Next());
             ASSERT_TRUE(game.PlayerMove(mine.col, mine.row));
             if (game.gameOver) break;
             const std::int16_t level = move++ % 3 == 1 ? 3 : 4;

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "FFFFF"},
         // Row 0 and column 2 both continue: a fork in two moves.
         ForceCase{"Fork", {"C..", ".P.", "..C"}, {2, 0}, "FFT"},
+        // Row 2 and column 2 are open, but only column 2 continues: row 2's
+        // free cells each have one open line left.
+        ForceCase{"OneContinuingLineIsNotEnough", {"PP.", "C.C", "..."}, {2, 2}, "---F"},
         // The forced block on (1,1) threatens column 1 and dictates (1,0).
         ForceCase{"CounterThreat", {"...", "...", ".PC"}, {0, 0}, "---F"},
         // The first reply, (0,0), threatens column 0 and refutes.
