@@ -50,7 +50,6 @@ TKorvelForm::TKorvelForm(QWidget* owner)
     ui->Level_0->setChecked(true);
     computerStarts = false;
     Initialize();
-    ui->ResetButton->setFocus();
 }
 
 TKorvelForm::~TKorvelForm() {

@@ -1,0 +1,111 @@
+#include "UiTestSupport.h"
+
+#include "GridObject.h"
+#include "Korvel.h"
+#include "KorvelGame.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPoint>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+QStringList ModalAnswerer::Run(const std::function<void()>& action, const Handler& other) {
+    QStringList messages;
+    QTimer poll;
+    // A zero interval polls on every pass of the modal window's own event loop.
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (other) {
+            other(modal);
+        }
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return messages;
+}
+
+void SetPosition(Korvel& game, std::initializer_list<const char*> rows) {
+    int row = 0;
+    for (const char* text : rows) {
+        for (int col = 0; col < game.size; ++col)
+            game.board[row * game.size + col] = text[col];
+        ++row;
+    }
+    game.freeCells =
+        static_cast<std::int16_t>(std::count(game.board.begin(), game.board.end(), Korvel::kFree));
+}
+
+QPoint CellCentre(const GridObject& grid, int col, int row) {
+    return QPoint(grid.left + col * grid.cellWidth + grid.cellWidth / 2,
+                  grid.top + row * grid.cellHeight + grid.cellHeight / 2);
+}
+
+QString ShownBoard(const QImage& client, const GridObject& grid) {
+    constexpr QRgb kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+    const auto colour = [&](int x, int y) { return client.pixel(x, y) & 0xFFFFFF; };
+    QString shown;
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int col = 0; col < grid.columns; ++col) {
+            const QPoint centre = CellCentre(grid, col, row);
+            // The ring's stroke crosses the cell's middle row 5 pixels inside its
+            // left line; a cross leaves that pixel white and covers the centre.
+            const QRgb middle = colour(centre.x(), centre.y());
+            const QRgb ringSide = colour(grid.left + col * grid.cellWidth + 5, centre.y());
+            if (middle == kRed && ringSide == kWhite) {
+                shown += 'P';
+            } else if (middle == kWhite && ringSide == kBlue) {
+                shown += 'C';
+            } else if (middle == kWhite && ringSide == kWhite) {
+                shown += 'F';
+            } else {
+                shown += '?';
+            }
+        }
+    }
+    return shown;
+}
+
+QString EngineBoard(const Korvel& game) {
+    return QString::fromLatin1(game.board.data(), static_cast<qsizetype>(game.board.size()));
+}
+
+QImage ClientPicture(TKorvelForm& form) {
+    return form.centralWidget()->grab().toImage();
+}
+
+void ClickClient(TKorvelForm& form, const QPoint& position) {
+    QTest::mouseClick(form.centralWidget(), Qt::LeftButton, Qt::NoModifier, position);
+}
+
+void ClickCell(TKorvelForm& form, int col, int row) {
+    ClickClient(form, CellCentre(*form.grid, col, row));
+}
+
+QAction* Item(TKorvelForm& form, const char* name) {
+    auto* item = form.findChild<QAction*>(QString::fromLatin1(name));
+    if (item == nullptr) qFatal("the window has no menu item %s", name);
+    return item;
+}
+
+QStringList CheckedItems(TKorvelForm& form) {
+    QStringList checked;
+    for (QAction* item : form.findChildren<QAction*>()) {
+        if (item->isChecked()) checked << item->objectName();
+    }
+    checked.sort();
+    return checked;
+}

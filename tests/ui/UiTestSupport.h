@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+class GridObject;
+class Korvel;
+class QAction;
+class QImage;
+class QPoint;
+class QWidget;
+class TKorvelForm;
+
+// Runs an action during which modal windows may open, and answers each one as
+// it appears (from a timer polling QApplication::activeModalWidget, as a user
+// would answer it). Message boxes are read and closed with their OK button;
+// any other modal window goes to the handler given.
+class ModalAnswerer {
+public:
+    using Handler = std::function<void(QWidget* modal)>;
+
+    // The texts of the message boxes shown during action, in order.
+    QStringList Run(const std::function<void()>& action, const Handler& other = {});
+};
+
+// Sets up a position on the engine: rows from top to bottom, one letter per
+// cell ('F', 'P' or 'C'); freeCells follows the board.
+void SetPosition(Korvel& game, std::initializer_list<const char*> rows);
+
+// The client-area point at the middle of a cell.
+QPoint CellCentre(const GridObject& grid, int col, int row);
+
+// The marks a picture of the client area shows, row by row as the engine's
+// board stores them: 'P' for a red cross, 'C' for a blue ring on white, 'F' for
+// an empty white cell and '?' for anything else.
+QString ShownBoard(const QImage& client, const GridObject& grid);
+QString EngineBoard(const Korvel& game);
+
+// What the window's client area shows now.
+QImage ClientPicture(TKorvelForm& form);
+
+// A left click at a client-area point, delivered to the client area.
+void ClickClient(TKorvelForm& form, const QPoint& position);
+void ClickCell(TKorvelForm& form, int col, int row);
+
+// A menu item of the window by its component name.
+QAction* Item(TKorvelForm& form, const char* name);
+// The component names of the Size and Level items whose check mark is set.
+QStringList CheckedItems(TKorvelForm& form);
