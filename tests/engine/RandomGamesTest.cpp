@@ -174,8 +174,8 @@ void PlayCheckedGame(const GameSetup& setup) {
 TEST(RandomGames, KeepTheInvariantsAtEverySizeAndLevel) {
     std::vector<GameSetup> setups;
     std::uint32_t seed = 100;
-    // Deep levels on small boards are slow with the current search, so the
-    // games there are fewer, and 4 x 4 stops at level 6.
+    // Deep levels on small boards cost the most search, so the games there
+    // are fewer, and 4 x 4 stops at level 6.
     for (int size = 6; size <= 13; ++size) {
         for (std::int16_t level = 0; level <= 8; ++level) {
             setups.push_back({size, level, seed++, (size + level) % 2 == 0});

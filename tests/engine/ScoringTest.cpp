@@ -195,7 +195,7 @@ TEST(Spreading, OpeningsTakeTheCellsOnTheMostLines) {
     std::vector<Run> runs;
     for (int size = 3; size <= 13; ++size)
         runs.push_back({size, 4});
-    // Deep levels on small boards are slow with the current search.
+    // Deep levels on small boards cost the most search: a few of them.
     runs.insert(runs.end(), {{3, 8}, {5, 8}, {4, 6}, {6, 5}});
     for (const Run& run : runs) {
         for (const bool throughReset : {true, false}) {

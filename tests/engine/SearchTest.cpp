@@ -129,8 +129,8 @@ TEST(Search, CounterThreatStepByStep) {
 }
 
 TEST(Search, EmptyBoardForcesNothing) {
-    // Deep searches on 4 x 4 are slow with the current search, so it stops
-    // at depth 6 there.
+    // An empty 4 x 4 board is where the search's cost grows fastest with
+    // depth (every line is open from depth 4 on), so it stops at depth 6.
     const std::vector<std::pair<int, int>> sizeAndDepth = {{3, 8}, {4, 6}, {5, 8}, {8, 4}, {13, 3}};
     for (const auto& [size, maxDepth] : sizeAndDepth) {
         Rows empty(size, std::string(size, '.'));
