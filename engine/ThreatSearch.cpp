@@ -127,6 +127,7 @@ ThreatSearch::ThreatSearch(int size)
 }
 
 void ThreatSearch::Load(const std::vector<char>& board) {
+    bool changed = false;
     for (int cell = 0; cell < cells_; ++cell) {
         const int want = board[cell] == 'C'   ? kComputerSide
                          : board[cell] == 'P' ? kPlayerSide
@@ -134,7 +135,9 @@ void ThreatSearch::Load(const std::vector<char>& board) {
         if (mark_[cell] == want) continue;
         if (mark_[cell] != kFreeMark) Remove(cell);
         if (want != kFreeMark) Place(cell, want);
+        changed = true;
     }
+    if (changed) Forget();
 }
 
 void ThreatSearch::Forget() {

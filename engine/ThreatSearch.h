@@ -18,12 +18,12 @@ public:
     static constexpr int kComputerSide = 0;
     static constexpr int kPlayerSide = 1;
     static constexpr int kNoCell = -1;
-    static constexpr int kAnyCell = 255;  // the table's cell for HasForcingMove
 
     explicit ThreatSearch(int size);
 
-    // Makes the search see `board` (row-major 'F'/'P'/'C'). Remembered answers
-    // stay valid, since they are keyed by the whole position.
+    // Makes the search see `board` (row-major 'F'/'P'/'C'). A board that
+    // differs from the one last seen is a new position of play, and the answers
+    // remembered so far are forgotten.
     void Load(const std::vector<char>& board);
     // Forgets every remembered answer: called at the start of each move.
     void Forget();
@@ -45,6 +45,7 @@ private:
     static constexpr int kMaxCells = kMaxSize * kMaxSize;
     static constexpr int kMaxLines = 2 * kMaxSize + 2;
     static constexpr int kFreeMark = -1;
+    static constexpr int kAnyCell = 255;  // the table's cell for HasForcingMove
     static constexpr int kWords = (kMaxCells + 63) / 64;
     using Bits = std::array<std::uint64_t, kWords>;
 
