@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -15,9 +17,17 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::T
         label->adjustSize();
     }
     setFixedSize(246, 156);
-    // No owner: QDialog then centres the box on the screen each time it opens.
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     ui->OKButton->setFocus();
 }
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    // Centred on the screen, not over the window it was opened from (where
+    // QDialog would put it).
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+    QDialog::showEvent(event);
+}

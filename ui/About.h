@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QShowEvent;
+
 namespace Ui {
 class TAboutBox;
 }
@@ -18,6 +20,9 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* owner = nullptr);
     ~TAboutBox() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TAboutBox> ui;

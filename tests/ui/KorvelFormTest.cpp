@@ -535,6 +535,15 @@ private slots:
         QVERIFY(panel != nullptr);
         QCOMPARE(panel->geometry(), QRect(8, 8, 225, 97));
         QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+        // Each label shows its whole line inside the panel, in the platform's font.
+        for (const char* name : {"ProductName", "Version", "Copyright", "Comments", "Label1"}) {
+            auto* text = AboutBox->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(text->parentWidget() == panel, name);
+            QVERIFY2(text->width() >= text->sizeHint().width(), name);
+            QVERIFY2(panel->contentsRect().contains(text->geometry()), name);
+        }
+        QVERIFY(AboutBox->findChild<QLabel*>(QStringLiteral("ProductName"))->geometry().right() <
+                AboutBox->findChild<QLabel*>(QStringLiteral("Version"))->x());
         auto* image = AboutBox->findChild<QLabel*>(QStringLiteral("Image1"));
         QVERIFY(image != nullptr);
         QCOMPARE(image->parentWidget(), panel);
