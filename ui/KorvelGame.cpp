@@ -127,7 +127,9 @@ void TKorvelForm::Initialize() {
 }
 
 void TKorvelForm::SetClientSize(int width, int height) {
-    // The menu bar lies above the client area; the window keeps its position.
+    // The menu bar lies above the client area; it never wraps onto a second row
+    // (Qt folds items that do not fit behind a button instead, and the window's
+    // font keeps all four in view). The window keeps its position.
     setFixedSize(width, height + menuBar()->sizeHint().height());
 }
 

@@ -409,11 +409,11 @@ private slots:
         Choose("Computerstarts1");
         Choose("Level_8");
         QCOMPARE(EngineBoard(*form->game).count('C'), 1);
-        for (const auto& [size, seed] : {std::pair{"Size_9", 5u}, {"Size_6", 11u}}) {
+        for (const auto& [size, seed] : {std::pair{9, 5u}, {6, 11u}}) {
             KorvelRandom::Seed(seed);
-            Korvel replay(static_cast<std::int16_t>(QString::fromLatin1(size + 5).toInt()), true);
+            Korvel replay(static_cast<std::int16_t>(size), true);
             KorvelRandom::Seed(seed);
-            Choose(size);
+            Choose(qPrintable(QStringLiteral("Size_%1").arg(size)));
             QCOMPARE(EngineBoard(*form->game), EngineBoard(replay));
             QCOMPARE(Shown(), EngineBoard(replay));
             QCOMPARE(form->game->level, 8);
