@@ -1,16 +1,15 @@
 // Times the computer's choice of cell (everything its move does before the
 // random pick) with the literal reading of the search and with the engine's
 // own, on the same positions in the same run, then prints both times, their
-// ratio and the slowest case of each, and the engine's peak memory.
+// ratio and the slowest case of each, and the engine's memory.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,33 +17,6 @@
 #include "Korvel.h"
 #include "RandomPositions.h"
 #include "StraightforwardSearch.h"
-
-// Every allocation of the process is counted, so that the engine's working
-// memory is measured rather than estimated.
-namespace {
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-    void* block = std::malloc(bytes + sizeof(std::max_align_t));
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = bytes;
-    const std::size_t live = liveBytes += bytes;
-    std::size_t peak = peakBytes;
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + sizeof(std::max_align_t);
-}
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    void* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
-    liveBytes -= *static_cast<std::size_t*>(block);
-    std::free(block);
-}
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
 
 namespace {
 
@@ -127,15 +99,20 @@ public:
     }
 };
 
-std::size_t PeakEngineBytes(int size) {
-    const std::size_t before = liveBytes;
-    peakBytes = before;
-    {
-        Korvel game(static_cast<std::int16_t>(size), false);
-        game.SetLevel(8);
-        game.ChooseCandidates();
-    }
-    return peakBytes - before;
+// Heap in use, as the C library counts it: small blocks and mapped ones.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What an engine holds after a level-8 choice on the empty board: everything
+// it allocated, its answer table included. Nothing is freed during a move.
+std::size_t EngineBytes(int size) {
+    const std::size_t before = HeapInUse();
+    Korvel game(static_cast<std::int16_t>(size), false);
+    game.SetLevel(8);
+    game.ChooseCandidates();
+    return HeapInUse() - before;
 }
 
 }  // namespace
@@ -180,9 +157,9 @@ int main(int argc, char** argv) {
         std::printf("slowest literal / slowest engine: %.1fx\n",
                     time(*slowestLiteral, "literal") / time(*slowestEngine, "engine"));
     }
-    std::printf("\nengine peak memory during a level-8 choice on the empty board:\n");
+    std::printf("\nengine memory after a level-8 choice on the empty board:\n");
     for (int size = 3; size <= 13; ++size) {
-        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, PeakEngineBytes(size) / 1048576.0);
+        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, EngineBytes(size) / 1048576.0);
     }
     benchmark::Shutdown();
     return 0;

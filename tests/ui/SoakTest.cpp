@@ -93,9 +93,7 @@ private slots:
                     Item(form, qPrintable(what))->trigger();
                     KorvelRandom::Seed(random());
                 } else if (choice < 97) {
-                    // The deep levels only where their search stays quick.
-                    const int level = form.boardSize >= 7 ? below(9) : below(4);
-                    what = QStringLiteral("Level_%1").arg(level);
+                    what = QStringLiteral("Level_%1").arg(below(9));
                     Item(form, qPrintable(what))->trigger();
                 } else if (choice < 99) {
                     what = QStringLiteral("who starts");
@@ -106,8 +104,6 @@ private slots:
                 }
             };
             messages += static_cast<int>(answerer.Run(act).size());
-            // The deep levels stay on the larger boards.
-            if (form.boardSize < 7 && form.level > 3) Item(form, "Level_3")->trigger();
             const QString broken = Broken(form);
             QVERIFY2(broken.isEmpty(),
                      qPrintable(QStringLiteral("step %1 (%2): %3").arg(steps).arg(what, broken)));
