@@ -6,7 +6,7 @@ korvel_packages=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    xvfb xauth xdotool imagemagick x11-utils
+    fonts-dejavu-core xvfb xauth xdotool imagemagick x11-utils
 )
 
 korvel_install_missing() {
