@@ -104,6 +104,7 @@ ThreatSearch::ThreatSearch(int size)
         SetBit(lineBits_[line], cell);
         CellLines& through = cellLines_[cell];
         through.line[through.count] = line;
+        cellLineMask_[cell] |= 1u << line;
         through.index[through.count] = i;
         ++through.count;
     };
@@ -248,8 +249,6 @@ bool ThreatSearch::CanForceLine(int depth, int cell, int attacker) {
 // does not depend on the depth; and both branches ask only CanForceLine and
 // HasForcingMove one level down, which are monotone by induction.
 bool ThreatSearch::Search(int depth, int cell, int attacker) {
-    const int defender = 1 - attacker;
-
     // Steps 1 to 5: the counts decide before any mark is placed. At depth 1 an
     // open line is one that this mark fills.
     int open[4];
@@ -296,12 +295,7 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
         const int reply = ForcedReply(cell, attacker);
         if (reply != kNoCell) {
             // Step 9: a direct threat admits only its one reply.
-            result = StillCompletesAfter(reply, attacker);
-            if (!result) {
-                Place(reply, defender);
-                result = AttackerGoesOn(deeper, reply, attacker);
-                Remove(reply);
-            }
+            result = SurvivesReply(deeper, reply, attacker);
         } else {
             result = EveryReplyFails(deeper, attacker);
         }
@@ -316,13 +310,61 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
 bool ThreatSearch::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
     ForEachBit(free_, [&](int reply) {
-        if (StillCompletesAfter(reply, attacker)) return true;
-        Place(reply, 1 - attacker);
-        attackerWins = AttackerGoesOn(depth, reply, attacker);
-        Remove(reply);
+        attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
     });
     return attackerWins;
+}
+
+// Whether the attacker goes on to force a line within `depth` once the
+// defender has put a mark on `reply`.
+bool ThreatSearch::SurvivesReply(int depth, int reply, int attacker) {
+    if (StillCompletesAfter(reply, attacker)) return true;
+    if (depth == 2) return SurvivesReplyAtTwo(reply, attacker);
+    Place(reply, 1 - attacker);
+    const bool survives = AttackerGoesOn(depth, reply, attacker);
+    Remove(reply);
+    return survives;
+}
+
+// SurvivesReply at depth 2, worked out from the counts without putting the
+// reply on the board, for an attacker left with no line to fill at once. The
+// reply closes the lines through it to the attacker and leaves the others as
+// they are. At depth 2 a cell forces exactly when it lies on two lines open at
+// depth 2 (see Search; filling a line is ruled out here). So: a direct threat
+// that the reply makes dictates the answer, which must lie on two such lines;
+// without one, any free cell on two such lines will do.
+bool ThreatSearch::SurvivesReplyAtTwo(int reply, int attacker) const {
+    const int defender = 1 - attacker;
+    const std::uint32_t closed = cellLineMask_[reply];
+    auto openAfterReply = [&](int line) {
+        return (closed >> line & 1) == 0 && IsOpen(line, attacker, 2);
+    };
+    const CellLines& through = cellLines_[reply];
+    for (int k = 0; k < through.count; ++k) {
+        const int line = through.line[k];
+        if (count_[defender][line] != size_ - 2 || count_[attacker][line] != 0) continue;
+        const unsigned others = lineFree_[line] & ~(1u << through.index[k]);
+        const CellLines& answer = cellLines_[lineCells_[line][std::countr_zero(others)]];
+        int open = 0;
+        for (int m = 0; m < answer.count; ++m)
+            open += openAfterReply(answer.line[m]);
+        return open >= 2;
+    }
+    Bits once{};
+    Bits twice{};
+    const int words = (cells_ + 63) / 64;
+    for (int line = 0; line < lines_; ++line) {
+        if (!openAfterReply(line)) continue;
+        for (int w = 0; w < words; ++w) {
+            twice[w] |= once[w] & lineBits_[line][w];
+            once[w] |= lineBits_[line][w];
+        }
+    }
+    for (int w = 0; w < words; ++w) {
+        if ((twice[w] & free_[w]) != 0) return true;
+    }
+    return false;
 }
 
 // Whether the attacker can still fill a line with one mark once the defender

@@ -97,6 +97,8 @@ private:
     bool EveryReplyFails(int depth, int attacker);
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool StillCompletesAfter(int reply, int attacker) const;
+    bool SurvivesReply(int depth, int reply, int attacker);
+    bool SurvivesReplyAtTwo(int reply, int attacker) const;
     int ForcedReply(int cell, int mover) const;
     bool HasCompletingMove(int side) const { return completable_[side] > 0; }
     int OpenLines(int cell, int attacker, int depth, int* open) const;
@@ -115,6 +117,7 @@ private:
     // compiler reload every other field after each one.
     std::array<int, kMaxCells> mark_;  // kFreeMark or the side
     std::array<CellLines, kMaxCells> cellLines_;
+    std::array<std::uint32_t, kMaxCells> cellLineMask_{};  // the lines through a cell, as bits
     std::array<std::array<std::uint8_t, 16>, kMaxLines> lineCells_{};  // along each line
     std::array<Bits, kMaxLines> lineBits_{};                           // the line's cells
     std::array<std::array<int, kMaxLines>, 2> count_{};                // per side, per line
