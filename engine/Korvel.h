@@ -39,6 +39,7 @@ public:
     bool gameOver;
     std::vector<std::int16_t> scores;
 
+    // size: 3 to 13.
     Korvel(std::int16_t size, bool computerStarts);
     ~Korvel();
     Korvel(const Korvel&) = delete;

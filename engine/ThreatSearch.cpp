@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace {
 
@@ -96,6 +97,9 @@ void ThreatSearch::AnswerTable::Store(const Key& key, std::uint64_t hash, int ce
 
 ThreatSearch::ThreatSearch(int size)
     : size_(size), cells_(size * size), lines_(2 * size + 2), remembers_(cells_ <= 64) {
+    // The tables below are sized for the largest board; a larger one would
+    // write past them.
+    if (size < 1 || size > kMaxSize) std::abort();
     mark_.fill(kFreeMark);
     forcingCell_.fill(kNoCell);
     auto addLine = [&](int line, int i, int col, int row) {

@@ -10,8 +10,14 @@
 //
 // It keeps its own copy of the position, loaded from the game's board, with
 // every line's counts and free cells kept in step with each trial mark, so
-// that every test in the search costs O(1). Answers are remembered per
-// position for the length of one computer's move (see AnswerTable).
+// that every test in the search costs O(1). On top of that it skips work whose
+// outcome is already settled, each cut argued where it is made: a line scan
+// stops once "two lines continue" is decided; depth 2 is settled by counts;
+// a reply that leaves the attacker a line to fill is not tried; a cell that
+// forces at depth 2 forces deeper too; and answers are remembered per position
+// for the length of one computer's move (see AnswerTable).
+//
+// Boards are 1 x 1 up to 13 x 13.
 class ThreatSearch {
 public:
     // Sides are indices: the computer is 0, the player 1.
