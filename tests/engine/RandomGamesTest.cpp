@@ -174,25 +174,11 @@ void PlayCheckedGame(const GameSetup& setup) {
 TEST(RandomGames, KeepTheInvariantsAtEverySizeAndLevel) {
     std::vector<GameSetup> setups;
     std::uint32_t seed = 100;
-    // Deep levels on small boards cost the most search, so the games there
-    // are fewer, and 4 x 4 stops at level 6.
-    for (int size = 6; size <= 13; ++size) {
+    for (int size = 3; size <= 13; ++size) {
         for (std::int16_t level = 0; level <= 8; ++level) {
-            setups.push_back({size, level, seed++, (size + level) % 2 == 0});
-        }
-    }
-    for (int size = 3; size <= 5; ++size) {
-        for (std::int16_t level = 0; level <= 5; ++level) {
-            for (int game = 0; game < 2; ++game) {
-                setups.push_back({size, level, seed++, game == 0});
+            for (const bool computerStarts : {true, false}) {
+                setups.push_back({size, level, seed++, computerStarts});
             }
-        }
-    }
-    setups.push_back({4, 6, seed++, true});
-    for (const int size : {3, 5}) {
-        for (std::int16_t level = 7; level <= 8; ++level) {
-            setups.push_back({size, level, seed++, true});
-            setups.push_back({size, level, seed++, false});
         }
     }
     for (const GameSetup& setup : setups) {

@@ -129,13 +129,10 @@ TEST(Search, CounterThreatStepByStep) {
 }
 
 TEST(Search, EmptyBoardForcesNothing) {
-    // An empty 4 x 4 board is where the search's cost grows fastest with
-    // depth (every line is open from depth 4 on), so it stops at depth 6.
-    const std::vector<std::pair<int, int>> sizeAndDepth = {{3, 8}, {4, 6}, {5, 8}, {8, 4}, {13, 3}};
-    for (const auto& [size, maxDepth] : sizeAndDepth) {
+    for (int size = 3; size <= 13; ++size) {
         Rows empty(size, std::string(size, '.'));
         auto game = MakeGame(empty);
-        for (int depth = 1; depth <= maxDepth; ++depth) {
+        for (int depth = 1; depth <= 8; ++depth) {
             SCOPED_TRACE(testing::Message() << "size " << size << " depth " << depth);
             for (const Cell& cell : FreeCells(*game)) {
                 EXPECT_FALSE(Force(*game, depth, cell)) << testing::PrintToString(cell);
