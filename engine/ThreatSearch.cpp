@@ -19,6 +19,11 @@ void ForEachBit(const Bits& bits, Visit visit) {
 }
 
 template <typename Bits>
+bool AnyBit(const Bits& bits) {
+    return std::any_of(bits.begin(), bits.end(), [](std::uint64_t word) { return word != 0; });
+}
+
+template <typename Bits>
 void SetBit(Bits& bits, int index) {
     bits[index >> 6] |= std::uint64_t{1} << (index & 63);
 }
@@ -225,12 +230,14 @@ int ThreatSearch::OpenLines(int cell, int attacker, int depth, int* open) const 
 
 // The free cells that lie on two or more lines open for `attacker` at
 // `depth`: the only cells, besides those that fill a line, where it can force.
-ThreatSearch::Bits ThreatSearch::CellsOnTwoOpenLines(int attacker, int depth) const {
+// Lines in `closedLines` (bits by line) count as closed.
+ThreatSearch::Bits ThreatSearch::CellsOnTwoOpenLines(int attacker, int depth,
+                                                     std::uint32_t closedLines) const {
     Bits once{};
     Bits twice{};
     const int words = (cells_ + 63) / 64;
     for (int line = 0; line < lines_; ++line) {
-        if (!IsOpen(line, attacker, depth)) continue;
+        if (!IsOpen(line, attacker, depth) || (closedLines >> line & 1) != 0) continue;
         for (int w = 0; w < words; ++w) {
             twice[w] |= once[w] & lineBits_[line][w];
             once[w] |= lineBits_[line][w];
@@ -355,20 +362,8 @@ bool ThreatSearch::SurvivesReplyAtTwo(int reply, int attacker) const {
             open += openAfterReply(answer.line[m]);
         return open >= 2;
     }
-    Bits once{};
-    Bits twice{};
-    const int words = (cells_ + 63) / 64;
-    for (int line = 0; line < lines_; ++line) {
-        if (!openAfterReply(line)) continue;
-        for (int w = 0; w < words; ++w) {
-            twice[w] |= once[w] & lineBits_[line][w];
-            once[w] |= lineBits_[line][w];
-        }
-    }
-    for (int w = 0; w < words; ++w) {
-        if ((twice[w] & free_[w]) != 0) return true;
-    }
-    return false;
+    // The reply's own cell lies only on closed lines, so it is never counted.
+    return AnyBit(CellsOnTwoOpenLines(attacker, 2, closed));
 }
 
 // Whether the attacker can still fill a line with one mark once the defender
@@ -418,10 +413,7 @@ bool ThreatSearch::HasForcingMove(int depth, int attacker) {
     if (depth == 1) return false;
     // At depth 2 a cell on two open lines always forces (see Search), and so
     // it does at every greater depth.
-    const Bits forcingAtTwo = CellsOnTwoOpenLines(attacker, 2);
-    if (std::any_of(forcingAtTwo.begin(), forcingAtTwo.end(), [](std::uint64_t w) { return w; })) {
-        return true;
-    }
+    if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
     if (depth == 2) return false;
 
     const int known = Recall(kAnyCell, attacker, depth);

@@ -108,7 +108,7 @@ private:
     int ForcedReply(int cell, int mover) const;
     bool HasCompletingMove(int side) const { return completable_[side] > 0; }
     int OpenLines(int cell, int attacker, int depth, int* open) const;
-    Bits CellsOnTwoOpenLines(int attacker, int depth) const;
+    Bits CellsOnTwoOpenLines(int attacker, int depth, std::uint32_t closedLines = 0) const;
     AnswerTable::Key Key() const { return {sides_[0][0], sides_[1][0]}; }
     int Recall(int cell, int attacker, int depth);
     void Remember(int cell, int attacker, int depth, bool answer);
