@@ -3,12 +3,16 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPalette>
 #include <QPen>
 #include <QRegion>
+
+#include <algorithm>
+#include <cmath>
 
 // A flag value that no plain 0x00BBGGRR colour can take.
 const TColor clBtnFace = 0x8000000F;
@@ -41,15 +45,35 @@ public:
     }
 };
 
-// Pixel (x, y) covers the square from (x, y) to (x + 1, y + 1); shapes are laid
-// through pixel centres so that wide strokes come out centred on their pixels.
-QPointF Centre(int x, int y) {
-    return QPointF(x + 0.5, y + 0.5);
-}
+// Products such as 10 * 1.1 come out a hair above the whole number they stand
+// for; anything closer to a whole number than this counts as that number.
+constexpr double kWholeTolerance = 1e-6;
 
 }  // namespace
 
-TCanvas::TCanvas(QImage& image) : image(image) {}
+TCanvas::TCanvas(QImage& image, double scale) : image(image), scale(scale > 0.0 ? scale : 1.0) {}
+
+int TCanvas::DeviceEdge(int v, double scale) {
+    return static_cast<int>(std::ceil(v * scale - kWholeTolerance));
+}
+
+int TCanvas::LogicalPixel(double position) {
+    return static_cast<int>(std::floor(position + kWholeTolerance));
+}
+
+QRect TCanvas::DeviceArea(int left, int top, int right, int bottom) const {
+    return QRect(QPoint(Device(left), Device(top)), QPoint(Device(right) - 1, Device(bottom) - 1));
+}
+
+QPointF TCanvas::DeviceCentre(int x, int y) const {
+    // At scale 1, (x + 0.5, y + 0.5): shapes laid through pixel centres come out
+    // centred on their pixels when stroked.
+    return QPointF((Device(x) + Device(x + 1)) / 2.0, (Device(y) + Device(y + 1)) / 2.0);
+}
+
+double TCanvas::DeviceWidth(int width) const {
+    return std::max(1.0, std::round(std::max(width, 1) * scale));
+}
 
 void TCanvas::MoveTo(int x, int y) {
     currentX = x;
@@ -57,20 +81,49 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    ExactPainter painter(image);
     if (Pen.Width <= 1) {
-        // Qt's 1-pixel line lights both end pixels, and its flat cap drops the end
-        // with the larger coordinate rather than the end point; clipping the end
-        // pixel away leaves the start drawn and the end undrawn in every direction.
-        painter.setClipRegion(QRegion(image.rect()).subtracted(QRegion(x, y, 1, 1)));
-        QPen pen(ToQColor(Pen.Color), 1);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        painter.drawLine(QPoint(currentX, currentY), QPoint(x, y));
+        // The line is laid down in logical pixels on a mask first and each of its
+        // pixels then painted as its device area, so a grid drawn with it meets the
+        // rectangles beside it exactly at every scale. Qt's 1-pixel line lights
+        // both end pixels, and its flat cap drops the end with the larger
+        // coordinate rather than the end point; clipping the end pixel away leaves
+        // the start drawn and the end undrawn in every direction.
+        // A margin round the line keeps the mask's edges, where Qt clips, clear of it.
+        const QRect box =
+            QRect(QPoint(currentX, currentY), QPoint(x, y)).normalized().adjusted(-1, -1, 1, 1);
+        QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+            QPainter painter(&mask);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.translate(-box.topLeft());
+            painter.setClipRegion(QRegion(box).subtracted(QRegion(x, y, 1, 1)));
+            QPen pen(Qt::black, 1);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawLine(QPoint(currentX, currentY), QPoint(x, y));
+        }
+        ExactPainter painter(image);
+        const QColor colour = ToQColor(Pen.Color);
+        for (int row = 0; row < mask.height(); ++row) {
+            // Runs of lit pixels along the row, each painted as one rectangle.
+            for (int col = 0; col < mask.width();) {
+                if (qAlpha(mask.pixel(col, row)) == 0) {
+                    ++col;
+                    continue;
+                }
+                const int runStart = col;
+                while (col < mask.width() && qAlpha(mask.pixel(col, row)) != 0)
+                    ++col;
+                const int px = box.left() + runStart, py = box.top() + row;
+                painter.fillRect(DeviceArea(px, py, box.left() + col, py + 1), colour);
+            }
+        }
     } else {
-        painter.setPen(
-            QPen(ToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(QLineF(Centre(currentX, currentY), Centre(x, y)));
+        ExactPainter painter(image);
+        painter.setPen(QPen(ToQColor(Pen.Color), DeviceWidth(Pen.Width), Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(QLineF(DeviceCentre(currentX, currentY), DeviceCentre(x, y)));
     }
     MoveTo(x, y);
 }
@@ -78,37 +131,36 @@ void TCanvas::LineTo(int x, int y) {
 void TCanvas::FillRect(const TRect& rect) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     ExactPainter painter(image);
-    painter.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+    painter.fillRect(DeviceArea(rect.Left, rect.Top, rect.Right, rect.Bottom),
                      ToQColor(Brush.Color));
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
-    const int width = rect.Right - rect.Left;
-    const int height = rect.Bottom - rect.Top;
     const QColor colour = ToQColor(Brush.Color);
     ExactPainter painter(image);
-    painter.fillRect(QRect(rect.Left, rect.Top, width, 1), colour);
-    painter.fillRect(QRect(rect.Left, rect.Bottom - 1, width, 1), colour);
-    painter.fillRect(QRect(rect.Left, rect.Top, 1, height), colour);
-    painter.fillRect(QRect(rect.Right - 1, rect.Top, 1, height), colour);
+    painter.fillRect(DeviceArea(rect.Left, rect.Top, rect.Right, rect.Top + 1), colour);
+    painter.fillRect(DeviceArea(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom), colour);
+    painter.fillRect(DeviceArea(rect.Left, rect.Top, rect.Left + 1, rect.Bottom), colour);
+    painter.fillRect(DeviceArea(rect.Right - 1, rect.Top, rect.Right, rect.Bottom), colour);
 }
 
 void TCanvas::Ellipse(const TRect& rect) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     QPainterPath outline;
     outline.addEllipse(
-        QRectF(Centre(rect.Left, rect.Top), Centre(rect.Right - 1, rect.Bottom - 1)));
+        QRectF(DeviceCentre(rect.Left, rect.Top), DeviceCentre(rect.Right - 1, rect.Bottom - 1)));
     // QPainter's own 1-pixel ellipse is lopsided; filling the stroke's outline
     // instead gives a mirror-symmetric ring for every pen width.
     QPainterPathStroker stroker;
-    stroker.setWidth(Pen.Width <= 1 ? 1 : Pen.Width);
+    stroker.setWidth(DeviceWidth(Pen.Width));
     ExactPainter painter(image);
     painter.fillPath(outline, ToQColor(Brush.Color));
     painter.fillPath(stroker.createStroke(outline), ToQColor(Pen.Color));
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
-    if (!image.valid(x, y)) return clNone;
-    return FromQColor(QColor::fromRgb(image.pixel(x, y)));
+    const int dx = Device(x), dy = Device(y);
+    if (!image.valid(dx, dy) || Device(x + 1) <= dx || Device(y + 1) <= dy) return clNone;
+    return FromQColor(QColor::fromRgb(image.pixel(dx, dy)));
 }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <QPointF>
+#include <QRect>
+
 class QColor;
 class QImage;
 
@@ -42,10 +45,22 @@ struct TRect {
 // Each operation opens its own QPainter on the image and closes it before it
 // returns, so the image is complete between any two calls and Pixels (or the
 // caller) always sees everything drawn so far.
+//
+// Coordinates are always logical pixels. On a screen with a device pixel ratio
+// (scale) other than 1 the image holds device pixels, and logical pixel x covers
+// the device columns from ceil(x * scale) up to, not including, ceil((x + 1) *
+// scale), rows alike: rectangles and 1-pixel lines paint exactly the device
+// pixels of the logical pixels they cover, so neighbouring shapes still meet
+// without a gap or an overlap, and a 1-pixel line is a whole number of device
+// pixels thick. Wide lines and ellipses are laid through the centres of those
+// device areas and stroked at device resolution, with the pen width scaled and
+// rounded to whole device pixels, so their edges are as smooth as the screen
+// allows. At scale 1 this is the plain pixel grid.
 class TCanvas {
 public:
-    // Draws into image, which must be Format_RGB32 and outlive the canvas.
-    explicit TCanvas(QImage& image);
+    // Draws into image, which must be Format_RGB32 and outlive the canvas; scale
+    // is the number of image pixels per logical pixel along each axis.
+    explicit TCanvas(QImage& image, double scale = 1.0);
 
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -73,11 +88,27 @@ public:
     // outermost pixels of rect and is stroked with the pen centred on it; the
     // inside is filled with the brush. Symmetric within rect for odd pen widths.
     void Ellipse(const TRect& rect);
-    // The colour the pixel shows now; clNone off the image.
+    // The colour the pixel shows now (at scale other than 1, that of its first
+    // device pixel); clNone off the image.
     TColor Pixels(int x, int y) const;
 
+    // The first device pixel of logical pixel v at scale.
+    static int DeviceEdge(int v, double scale);
+    // The logical pixel whose device area holds the point at position, given in
+    // logical coordinates as Qt reports a pointer: the inverse of DeviceEdge.
+    static int LogicalPixel(double position);
+
 private:
+    int Device(int v) const { return DeviceEdge(v, scale); }
+    // The device area of the logical pixels left <= x < right, top <= y < bottom.
+    QRect DeviceArea(int left, int top, int right, int bottom) const;
+    // The middle of a logical pixel's device area.
+    QPointF DeviceCentre(int x, int y) const;
+    // A wide pen's width in whole device pixels.
+    double DeviceWidth(int width) const;
+
     QImage& image;
+    double scale;
     int currentX = 0;
     int currentY = 0;
 };

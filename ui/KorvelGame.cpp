@@ -1,20 +1,25 @@
 #include "KorvelGame.h"
 
 #include "About.h"
+#include "BoardWidget.h"
 #include "GridObject.h"
 #include "Korvel.h"
 #include "MainIcon.h"
+#include "NoRepeatButton.h"
 #include "PaintBoard.h"
+#include "PlainCheckStyle.h"
 #include "ShowMessage.h"
 #include "TCanvas.h"
 #include "ui_KorvelGame.h"
 
 #include <QAction>
 #include <QImage>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,8 +31,32 @@ QAction* TKorvelForm::checkedLevelItem = nullptr;
 
 namespace {
 
+// Where the window opens on the screen, as it was designed; it is not centred.
 constexpr int kWindowLeft = 314;
 constexpr int kWindowTop = 236;
+
+// The layout, in logical pixels. The board is worked out in an outer window
+// width, frame included, as the window was designed; the client area is then
+// sized to the part of that width inside the frame.
+//
+// Space around the board, and the board's top edge.
+constexpr int kMargin = 5;
+// A cell is kCellBase - N pixels wide and high: 30 on the 3 x 3 board, one less
+// for each larger size, so that the 13 x 13 board (20-pixel cells, 260 pixels)
+// still fits a small window while a small board gets large cells.
+constexpr int kCellBase = 33;
+// The window is never narrower than this, so that the menu bar's four items fit
+// and the smaller boards (up to 9 x 9) share one window width.
+constexpr int kMinimumWindowWidth = 230;
+// The window's left frame is this wide: the board, centred in the outer width,
+// is moved left by it to be centred in the client area.
+constexpr int kFrameLeft = 2;
+// The frame's share of the outer width: the client area is this much narrower,
+// which leaves equal margins left and right of the board at every size (its
+// drawn width is N x cell plus the last grid line).
+constexpr int kFrameWidth = 3;
+// The button sits this much further below the board than the margin.
+constexpr int kButtonGap = 2;
 
 }  // namespace
 
@@ -40,9 +69,11 @@ TKorvelForm::TKorvelForm(QWidget* owner)
                    Qt::WindowCloseButtonHint);
     setWindowIcon(MainIcon());
     move(kWindowLeft, kWindowTop);
-    // Every pixel of the client area is painted by FormPaint.
-    ui->ClientArea->setAttribute(Qt::WA_OpaquePaintEvent);
+    menuStyle = std::make_unique<PlainCheckStyle>();
+    ui->SizeMenu->setStyle(menuStyle.get());
+    ui->LevelMenu->setStyle(menuStyle.get());
     ConnectEvents();
+    AddShortcuts();
 
     boardSize = 3;
     ui->Size_3->setChecked(true);
@@ -66,9 +97,11 @@ TKorvelForm::~TKorvelForm() {
 }
 
 void TKorvelForm::ConnectEvents() {
-    ui->ClientArea->installEventFilter(this);
-    ui->ResetButton->installEventFilter(this);
-    connect(ui->ResetButton, &QPushButton::clicked, this, &TKorvelForm::ResetButtonClick);
+    connect(ui->ClientArea, &BoardWidget::Paint, this, &TKorvelForm::FormPaint);
+    connect(ui->ClientArea, &BoardWidget::MouseDown, this, &TKorvelForm::FormMouseDown);
+    connect(ui->ClientArea, &BoardWidget::Click, this, &TKorvelForm::FormClick);
+    connect(ui->ResetButton, &NoRepeatButton::clicked, this, &TKorvelForm::ResetButtonClick);
+    connect(ui->ResetButton, &NoRepeatButton::MouseDown, this, &TKorvelForm::ResetButtonMouseDown);
     // A checkable QAction flips its own check mark before it reports the click.
     // The handlers move the marks themselves, so the flip is undone first.
     for (QAction* item : SizeItems()) {
@@ -89,6 +122,27 @@ void TKorvelForm::ConnectEvents() {
     connect(ui->Howtoplay1, &QAction::triggered, this, &TKorvelForm::Howtoplay1Click);
 }
 
+void TKorvelForm::AddShortcuts() {
+    const auto add = [this](const QKeySequence& keys, auto handler) {
+        auto* shortcut = new QShortcut(keys, this);
+        // Held down, a key acts once: its repeats start no second game.
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    add(QKeySequence(Qt::Key_F2), &TKorvelForm::ResetButtonClick);
+    add(QKeySequence(Qt::CTRL | Qt::Key_N), &TKorvelForm::ResetButtonClick);
+    add(QKeySequence(Qt::Key_F1), &TKorvelForm::Howtoplay1Click);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), &TKorvelForm::close);
+    // The menus' captions carry no accelerator marker, which would underline a
+    // letter of each; these keys open them as a marker would.
+    const auto open = [this](QMenu* menu) {
+        return [this, menu] { ui->MainMenu1->setActiveAction(menu->menuAction()); };
+    };
+    add(QKeySequence(Qt::ALT | Qt::Key_S), open(ui->SizeMenu));
+    add(QKeySequence(Qt::ALT | Qt::Key_L), open(ui->LevelMenu));
+    add(QKeySequence(Qt::ALT | Qt::Key_H), open(ui->Help1));
+}
+
 std::array<QAction*, 11> TKorvelForm::SizeItems() const {
     return {ui->Size_3, ui->Size_4,  ui->Size_5,  ui->Size_6,  ui->Size_7, ui->Size_8,
             ui->Size_9, ui->Size_10, ui->Size_11, ui->Size_12, ui->Size_13};
@@ -105,25 +159,22 @@ void TKorvelForm::Initialize() {
     // Only now: an opening move made inside the engine's construction is random.
     game->SetLevel(level);
 
-    const std::int16_t margin = 5;
-    const std::int16_t cell = 33 - n;
+    const std::int16_t cell = kCellBase - n;
     const std::int16_t boardWidth = n * cell;
-    // The layout is worked out from an outer window width; the button's size is
-    // the one it was designed with.
-    const std::int16_t windowWidth = std::max(230, boardWidth + 2 * margin);
-    const std::int16_t boardLeft = (windowWidth - boardWidth - 2 * margin) / 2 + margin - 2;
-    grid = std::make_unique<GridObject>(boardLeft, margin, n, n, cell, cell);
+    // The button keeps the size it was designed with.
+    const std::int16_t windowWidth = std::max(kMinimumWindowWidth, boardWidth + 2 * kMargin);
+    const std::int16_t boardLeft =
+        (windowWidth - boardWidth - 2 * kMargin) / 2 + kMargin - kFrameLeft;
+    grid = std::make_unique<GridObject>(boardLeft, kMargin, n, n, cell, cell);
 
-    QPushButton* button = ui->ResetButton;
+    NoRepeatButton* button = ui->ResetButton;
     const std::int16_t buttonLeft = (windowWidth - button->width()) / 2;
-    const std::int16_t buttonTop = boardWidth + 2 * margin + 2;
+    const std::int16_t buttonTop = boardWidth + 2 * kMargin + kButtonGap;
     button->move(buttonLeft, buttonTop);
 
     // How much of the outer size frame and menu bar take is the platform's, so
-    // the client area is sized instead: 3 pixels less than the outer width
-    // leaves equal margins left and right of the board at every size, and a
-    // margin below the button closes it.
-    SetClientSize(windowWidth - 3, buttonTop + button->height() + margin);
+    // the client area is sized instead, a margin below the button closing it.
+    SetClientSize(windowWidth - kFrameWidth, buttonTop + button->height() + kMargin);
 }
 
 void TKorvelForm::SetClientSize(int width, int height) {
@@ -142,53 +193,25 @@ void TKorvelForm::FormPaint() {
     // being rebuilt; should a platform paint right then, there is no board yet.
     if (!game || !grid) return;
     QWidget* client = ui->ClientArea;
-    QImage image(client->size(), QImage::Format_RGB32);
+    // Drawn in the screen's own pixels, so that on a high-density screen the
+    // marks are as smooth as the text beside them rather than enlarged.
+    const double scale = client->devicePixelRatio();
+    QImage image(TCanvas::DeviceEdge(client->width(), scale),
+                 TCanvas::DeviceEdge(client->height(), scale), QImage::Format_RGB32);
     image.fill(ToQColor(clBtnFace));
     {
-        TCanvas canvas(image);
+        TCanvas canvas(image, scale);
         PaintBoard(canvas, boardSize, *grid, *game);
     }
+    image.setDevicePixelRatio(scale);
     QPainter(client).drawImage(0, 0, image);
 }
 
-bool TKorvelForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->ClientArea) {
-        switch (event->type()) {
-            case QEvent::Paint:
-                FormPaint();
-                return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick: {
-                // A quick second click is still a click of its own.
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                FormMouseDown(mouse);
-                if (mouse->button() == Qt::LeftButton) clickPressed = true;
-                return true;
-            }
-            case QEvent::MouseButtonRelease: {
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                if (mouse->button() != Qt::LeftButton || !clickPressed) return true;
-                clickPressed = false;
-                // The client area holds the mouse while the button is down, so
-                // the release can lie outside it: that is no click.
-                const QPoint position = mouse->position().toPoint();
-                if (ui->ClientArea->rect().contains(position)) FormClick(position);
-                return true;
-            }
-            default:
-                break;
-        }
-    } else if (watched == ui->ResetButton && event->type() == QEvent::MouseButtonPress) {
-        ResetButtonMouseDown(static_cast<QMouseEvent*>(event));
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TKorvelForm::FormClick(QPoint position) {
+void TKorvelForm::FormClick(QPoint pixel) {
     std::int16_t col = 0;
     std::int16_t row = 0;
-    if (!grid->HitTest(static_cast<std::int16_t>(position.x()),
-                       static_cast<std::int16_t>(position.y()), &col, &row)) {
+    if (!grid->HitTest(static_cast<std::int16_t>(pixel.x()), static_cast<std::int16_t>(pixel.y()),
+                       &col, &row)) {
         return;
     }
     if (!game->PlayerMove(col, row)) return;
@@ -244,6 +267,19 @@ QAction* TKorvelForm::FindCheckedLevelItem() const {
     return nullptr;
 }
 
+bool TKorvelForm::MoveCheckMark(QAction*& checkedItem, QAction* (TKorvelForm::*findChecked)() const,
+                                QAction* clicked, const QString& problem) {
+    if (checkedItem == nullptr) checkedItem = (this->*findChecked)();
+    if (checkedItem == nullptr) {
+        ShowMessage(problem);
+        return false;
+    }
+    checkedItem->setChecked(false);
+    clicked->setChecked(true);
+    checkedItem = clicked;
+    return true;
+}
+
 void TKorvelForm::SizeClick(QAction* sender) {
     const auto n = static_cast<std::int16_t>(NumberFromCaption(sender->text()));
     if (n == boardSize) return;
@@ -252,15 +288,12 @@ void TKorvelForm::SizeClick(QAction* sender) {
     grid.reset();
     boardSize = n;
     Initialize();
-
-    if (checkedSizeItem == nullptr) checkedSizeItem = FindCheckedSizeItem();
-    if (checkedSizeItem == nullptr) {
-        ShowMessage(QStringLiteral("There is an implementation problem\nin the 'Size Menu' !"));
+    // The new size stays in force even when the check mark cannot move.
+    if (!MoveCheckMark(
+            checkedSizeItem, &TKorvelForm::FindCheckedSizeItem, sender,
+            QStringLiteral("There is an implementation problem\nin the 'Size Menu' !"))) {
         return;
     }
-    checkedSizeItem->setChecked(false);
-    sender->setChecked(true);
-    checkedSizeItem = sender;
     Repaint();
 }
 
@@ -269,15 +302,8 @@ void TKorvelForm::LevelClick(QAction* sender) {
     level = static_cast<std::int16_t>(n);
     // The running game goes on; the computer's next move uses the new level.
     game->SetLevel(static_cast<std::int16_t>(n));
-
-    if (checkedLevelItem == nullptr) checkedLevelItem = FindCheckedLevelItem();
-    if (checkedLevelItem == nullptr) {
-        ShowMessage(QStringLiteral("There is an implementation problem\nin the 'Level Menu' !"));
-        return;
-    }
-    checkedLevelItem->setChecked(false);
-    sender->setChecked(true);
-    checkedLevelItem = sender;
+    MoveCheckMark(checkedLevelItem, &TKorvelForm::FindCheckedLevelItem, sender,
+                  QStringLiteral("There is an implementation problem\nin the 'Level Menu' !"));
 }
 
 void TKorvelForm::Computerstarts1Click(QAction* sender) {

@@ -8,8 +8,9 @@
 
 class GridObject;
 class Korvel;
+class PlainCheckStyle;
 class QAction;
-class QEvent;
+class QMenu;
 class QMouseEvent;
 class QPoint;
 
@@ -22,11 +23,16 @@ class TKorvelForm;
 // cell into the player's move and the computer's reply, announces wins and
 // draws, and carries the menus for size, level, who starts and help.
 //
-// The menu bar is MainMenu1; the client area, the central widget, holds the
-// board and the ResetButton, and all pixel positions are client positions. The
-// components keep the names of the form (ResetButton, Size_3 ... Size_13,
-// Level_0 ... Level_8, Computerstarts1, Versionnumber1, Howtoplay1) as object
-// names.
+// The menu bar is MainMenu1; the client area, the central widget (a
+// BoardWidget), holds the board and the ResetButton, and all pixel positions
+// are client positions in logical pixels. The components keep the names of the
+// form (ResetButton, Size_3 ... Size_13, Level_0 ... Level_8, Computerstarts1,
+// Versionnumber1, Howtoplay1) as object names.
+//
+// Keys: F2 and Ctrl+N start a new game as the reset button does, F1 shows the
+// rules, Ctrl+Q closes the window, and Alt+S, Alt+L and Alt+H open the Size,
+// Level and Help menus. None of them repeats while held, and the menu items
+// themselves carry no shortcut.
 class TKorvelForm : public QMainWindow {
     Q_OBJECT
 
@@ -37,11 +43,11 @@ public:
     // Builds the engine and the grid for boardSize, level and computerStarts and
     // lays the window out. There must be no engine or grid at the call.
     void Initialize();
-    // Draws the board into the client area.
+    // Draws the board into the client area, at the screen's device pixel ratio.
     void FormPaint();
-    // One turn: the player's move on the cell under position (client
-    // coordinates), then the computer's reply, and the message of the outcome.
-    void FormClick(QPoint position);
+    // One turn: the player's move on the cell under pixel (client coordinates),
+    // then the computer's reply, and the message of the outcome.
+    void FormClick(QPoint pixel);
     void ResetButtonClick();
     void SizeClick(QAction* sender);
     void LevelClick(QAction* sender);
@@ -69,19 +75,21 @@ public:
     static QAction* checkedSizeItem;
     static QAction* checkedLevelItem;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     std::array<QAction*, 11> SizeItems() const;
     std::array<QAction*, 9> LevelItems() const;
     void ConnectEvents();
+    void AddShortcuts();
+    // Moves a menu's check mark from checkedItem (found by findChecked on the
+    // first click in the menu) to clicked. Shows problem and answers false when
+    // no item of the menu carries the mark.
+    bool MoveCheckMark(QAction*& checkedItem, QAction* (TKorvelForm::*findChecked)() const,
+                       QAction* clicked, const QString& problem);
     void SetClientSize(int width, int height);
     void Repaint();
 
     std::unique_ptr<Ui::TKorvelForm> ui;
-    // A left button went down on the client area and has not come up yet.
-    bool clickPressed = false;
+    std::unique_ptr<PlainCheckStyle> menuStyle;
 };
 
 // The one main window of the program; main() fills it.
