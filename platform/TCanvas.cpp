@@ -65,10 +65,8 @@ QRect TCanvas::DeviceArea(int left, int top, int right, int bottom) const {
     return QRect(QPoint(Device(left), Device(top)), QPoint(Device(right) - 1, Device(bottom) - 1));
 }
 
-QPointF TCanvas::DeviceCentre(int x, int y) const {
-    // At scale 1, (x + 0.5, y + 0.5): shapes laid through pixel centres come out
-    // centred on their pixels when stroked.
-    return QPointF((Device(x) + Device(x + 1)) / 2.0, (Device(y) + Device(y + 1)) / 2.0);
+QPointF TCanvas::DeviceMiddle(int left, int top, int right, int bottom) const {
+    return QPointF((Device(left) + Device(right)) / 2.0, (Device(top) + Device(bottom)) / 2.0);
 }
 
 double TCanvas::DeviceWidth(int width) const {
@@ -123,7 +121,13 @@ void TCanvas::LineTo(int x, int y) {
         ExactPainter painter(image);
         painter.setPen(QPen(ToQColor(Pen.Color), DeviceWidth(Pen.Width), Qt::SolidLine,
                             Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(QLineF(DeviceCentre(currentX, currentY), DeviceCentre(x, y)));
+        // Laid through the centres of its end pixels (at scale 1, x + 0.5 and y +
+        // 0.5) and centred on the device area of the pixels it spans, so that the
+        // stroke is symmetric in device pixels at every scale.
+        const QPointF middle = DeviceMiddle(std::min(currentX, x), std::min(currentY, y),
+                                            std::max(currentX, x) + 1, std::max(currentY, y) + 1);
+        const QPointF half((x - currentX) * scale / 2, (y - currentY) * scale / 2);
+        painter.drawLine(QLineF(middle - half, middle + half));
     }
     MoveTo(x, y);
 }
@@ -147,16 +151,49 @@ void TCanvas::FrameRect(const TRect& rect) {
 
 void TCanvas::Ellipse(const TRect& rect) {
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
-    QPainterPath outline;
-    outline.addEllipse(
-        QRectF(DeviceCentre(rect.Left, rect.Top), DeviceCentre(rect.Right - 1, rect.Bottom - 1)));
-    // QPainter's own 1-pixel ellipse is lopsided; filling the stroke's outline
-    // instead gives a mirror-symmetric ring for every pen width.
-    QPainterPathStroker stroker;
-    stroker.setWidth(DeviceWidth(Pen.Width));
-    ExactPainter painter(image);
-    painter.fillPath(outline, ToQColor(Brush.Color));
-    painter.fillPath(stroker.createStroke(outline), ToQColor(Pen.Color));
+    // Through the centres of the rectangle's outermost pixels, half a pixel
+    // inside its device area on every side.
+    const QPointF middle = DeviceMiddle(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    const QPointF half((rect.Right - rect.Left - 1) * scale / 2,
+                       (rect.Bottom - rect.Top - 1) * scale / 2);
+    const double width = DeviceWidth(Pen.Width);
+    if (scale == 1.0) {
+        // QPainter's own 1-pixel ellipse is lopsided; filling the stroke's outline
+        // instead gives a mirror-symmetric ring for every pen width.
+        QPainterPath outline;
+        outline.addEllipse(QRectF(middle - half, middle + half));
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        ExactPainter painter(image);
+        painter.fillPath(outline, ToQColor(Brush.Color));
+        painter.fillPath(stroker.createStroke(outline), ToQColor(Pen.Color));
+        return;
+    }
+    // At device resolution Qt's curves come out a pixel lopsided here and there,
+    // so each pixel is decided by where its centre lies: inside the ellipse
+    // shrunk by half the pen's width it is the brush's, inside the one grown by
+    // it the pen's. The same sums for pixels mirrored about the middle keep the
+    // ring symmetric.
+    const auto inside = [](double u, double v, double a, double b) {
+        return a > 0 && b > 0 && (u / a) * (u / a) + (v / b) * (v / b) < 1.0;
+    };
+    const QColor brush = ToQColor(Brush.Color), pen = ToQColor(Pen.Color);
+    const double outerX = half.x() + width / 2, outerY = half.y() + width / 2;
+    const double innerX = half.x() - width / 2, innerY = half.y() - width / 2;
+    const int left = std::max(0, static_cast<int>(std::floor(middle.x() - outerX)));
+    const int right = std::min(image.width(), static_cast<int>(std::ceil(middle.x() + outerX)));
+    const int top = std::max(0, static_cast<int>(std::floor(middle.y() - outerY)));
+    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(middle.y() + outerY)));
+    for (int y = top; y < bottom; ++y) {
+        const double v = y + 0.5 - middle.y();
+        for (int x = left; x < right; ++x) {
+            const double u = x + 0.5 - middle.x();
+            if (!inside(u, v, outerX, outerY)) continue;
+            const QColor& colour = inside(u, v, innerX, innerY) ? brush : pen;
+            // clNone paints nothing.
+            if (colour.alpha() != 0) image.setPixel(x, y, colour.rgb());
+        }
+    }
 }
 
 TColor TCanvas::Pixels(int x, int y) const {

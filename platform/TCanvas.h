@@ -102,8 +102,9 @@ private:
     int Device(int v) const { return DeviceEdge(v, scale); }
     // The device area of the logical pixels left <= x < right, top <= y < bottom.
     QRect DeviceArea(int left, int top, int right, int bottom) const;
-    // The middle of a logical pixel's device area.
-    QPointF DeviceCentre(int x, int y) const;
+    // The middle of the device area of the logical pixels left <= x < right,
+    // top <= y < bottom.
+    QPointF DeviceMiddle(int left, int top, int right, int bottom) const;
     // A wide pen's width in whole device pixels.
     double DeviceWidth(int width) const;
 

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "ImageProbe.h"
 #include "TCanvas.h"
@@ -194,6 +196,113 @@ TEST(Canvas, EllipseOutlineIsCentredOnTheRectangleAndSymmetric) {
             // The corners of the rectangle lie outside the ellipse.
             EXPECT_EQ(probe::At(image, rect.Left, rect.Top), kUntouched);
             EXPECT_EQ(probe::At(image, rect.Right - 1, rect.Bottom - 1), kUntouched);
+        }
+    }
+}
+
+// At a device pixel ratio other than 1 the image holds device pixels.
+class ScaledCanvas : public testing::TestWithParam<double> {};
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ScaledCanvas, testing::Values(2.0, 1.5, 1.25, 1.1),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "x" + std::to_string(static_cast<int>(info.param * 100));
+                         });
+
+// A pointer at a device pixel finds the logical pixel whose device area holds it.
+TEST_P(ScaledCanvas, PointerPositionsMapBackToTheirLogicalPixels) {
+    const double scale = GetParam();
+    for (int x = 0; x < 300; ++x) {
+        const int first = TCanvas::DeviceEdge(x, scale), end = TCanvas::DeviceEdge(x + 1, scale);
+        ASSERT_GE(end - first, 1) << x;
+        for (int d = first; d < end; ++d) {
+            // Qt reports a device pixel's position divided by the ratio.
+            ASSERT_EQ(TCanvas::LogicalPixel(d / scale), x) << "device pixel " << d;
+        }
+    }
+}
+
+// Rectangles, frames and straight 1-pixel lines paint exactly the device pixels
+// of the logical pixels they paint at scale 1: each picture is the other one
+// looked up through the logical pixel of every device pixel.
+TEST_P(ScaledCanvas, StraightShapesCoverTheirPixelsDeviceAreas) {
+    const double scale = GetParam();
+    const auto draw = [](TCanvas& canvas) {
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(TRect{3, 2, 17, 11});
+        canvas.Brush.Color = clRed;
+        canvas.FrameRect(TRect{5, 4, 12, 9});
+        // A small grid: lines that meet the white rectangle and each other.
+        for (int k = 0; k <= 2; ++k) {
+            canvas.MoveTo(2 + 7 * k, 1);
+            canvas.LineTo(2 + 7 * k, 16);
+            canvas.MoveTo(19, 1 + 7 * k);
+            canvas.LineTo(2, 1 + 7 * k);
+        }
+    };
+    QImage logical = probe::MakeImage(20, 18);
+    TCanvas plain(logical);
+    draw(plain);
+    QImage device =
+        probe::MakeImage(TCanvas::DeviceEdge(20, scale), TCanvas::DeviceEdge(18, scale));
+    TCanvas scaled(device, scale);
+    draw(scaled);
+    for (int dy = 0; dy < device.height(); ++dy) {
+        for (int dx = 0; dx < device.width(); ++dx) {
+            const int x = TCanvas::LogicalPixel(dx / scale), y = TCanvas::LogicalPixel(dy / scale);
+            ASSERT_EQ(probe::At(device, dx, dy), probe::At(logical, x, y))
+                << "device pixel " << dx << "," << dy << probe::Picture(device);
+        }
+    }
+    // Pixels reads a logical pixel back.
+    EXPECT_EQ(scaled.Pixels(5, 4), clRed);
+    EXPECT_EQ(scaled.Pixels(6, 5), clWhite);
+    EXPECT_EQ(scaled.Pixels(20, 0), clNone);
+}
+
+// The marks' shapes, a cross of wide strokes and a wide ring, are stroked at
+// device resolution: symmetric in device pixels, as wide as the pen scaled, and
+// at ratio 2 not merely the scale-1 picture enlarged into 2 x 2 blocks.
+TEST_P(ScaledCanvas, WideStrokesAreSymmetricInDevicePixels) {
+    const double scale = GetParam();
+    const int side = TCanvas::DeviceEdge(41, scale);
+    // The device area of logical pixels 8 to 32 is centred on device pixel sum / 2.
+    const int sum = TCanvas::DeviceEdge(8, scale) + TCanvas::DeviceEdge(33, scale) - 1;
+    for (const bool ring : {false, true}) {
+        SCOPED_TRACE(ring ? "ring" : "cross");
+        QImage image = probe::MakeImage(side, side);
+        TCanvas canvas(image, scale);
+        canvas.Pen.Color = clBlue;
+        canvas.Pen.Width = 5;
+        canvas.Brush.Color = clWhite;
+        if (ring) {
+            canvas.Ellipse(TRect{8, 8, 33, 33});
+        } else {
+            canvas.MoveTo(8, 8);
+            canvas.LineTo(32, 32);
+            canvas.MoveTo(8, 32);
+            canvas.LineTo(32, 8);
+        }
+        EXPECT_TRUE(probe::MirrorsX(image, sum)) << probe::Picture(image);
+        EXPECT_TRUE(probe::MirrorsY(image, sum)) << probe::Picture(image);
+        // Straight across the middle of the ring's left side: the pen's width in
+        // device pixels.
+        if (ring) {
+            int band = 0;
+            for (int x = 0; x < side / 2; ++x)
+                band += probe::At(image, x, sum / 2) == clBlue;
+            EXPECT_EQ(band, static_cast<int>(std::round(5 * scale)));
+        }
+        if (scale == 2.0) {
+            int mixedBlocks = 0;
+            for (int y = 0; y + 1 < side; y += 2) {
+                for (int x = 0; x + 1 < side; x += 2) {
+                    const TColor c = probe::At(image, x, y);
+                    mixedBlocks += probe::At(image, x + 1, y) != c ||
+                                   probe::At(image, x, y + 1) != c ||
+                                   probe::At(image, x + 1, y + 1) != c;
+                }
+            }
+            EXPECT_GT(mixedBlocks, 20) << "enlarged, not drawn at device resolution";
         }
     }
 }
