@@ -577,6 +577,10 @@ private slots:
             };
         };
         for (const bool byEnter : {false, true}) {
+            // Wherever the box was last (as if dragged into a corner), and
+            // whatever the platform would do with a box of no parent, it opens
+            // centred on the screen.
+            AboutBox->move(0, 0);
             QCOMPARE(answerer.Run([&] { Choose("Versionnumber1"); }, closeBy(byEnter)),
                      QStringList());
             QVERIFY(!AboutBox->isVisible());

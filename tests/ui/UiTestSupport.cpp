@@ -3,10 +3,14 @@
 #include "GridObject.h"
 #include "Korvel.h"
 #include "KorvelGame.h"
+#include "TCanvas.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
@@ -17,19 +21,54 @@
 #include <algorithm>
 #include <cstring>
 
-QStringList ModalAnswerer::Run(const std::function<void()>& action, const Handler& other) {
+namespace {
+
+// How long a modal window may stay open unanswered: far longer than any box of
+// the game takes to answer, far shorter than the test runner's time-out.
+constexpr int kModalPatienceMs = 5000;
+
+}  // namespace
+
+QStringList ModalAnswerer::Run(const std::function<void()>& action, const Handler& other,
+                               bool answerBoxes) {
     QStringList messages;
+    QWidget* seen = nullptr;
+    QElapsedTimer seenFor;
+    const auto closeAll = [] {
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->done(QDialog::Rejected);
+            } else {
+                modal->hide();
+            }
+        }
+    };
     QTimer poll;
     // A zero interval polls on every pass of the modal window's own event loop.
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible()) return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages << box->text();
+        if (QTest::currentTestFailed()) {
+            closeAll();
+            return;
+        }
+        if (modal != seen) {
+            seen = modal;
+            seenFor.start();
+        } else if (seenFor.elapsed() > kModalPatienceMs) {
+            QTest::qFail("a modal window stayed open", __FILE__, __LINE__);
+            closeAll();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box != nullptr) messages << box->text();
+        if (box != nullptr && !answerBoxes) {
             box->button(QMessageBox::Ok)->click();
         } else if (other) {
             other(modal);
+            // A check that failed inside the handler returned from it early.
+            if (QTest::currentTestFailed()) closeAll();
         }
     });
     poll.start();
@@ -83,8 +122,23 @@ QString EngineBoard(const Korvel& game) {
     return QString::fromLatin1(game.board.data(), static_cast<qsizetype>(game.board.size()));
 }
 
+QImage ScreenPicture(QWidget& widget) {
+    QBackingStore* store = widget.window()->backingStore();
+    const auto* screen = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (screen == nullptr) qFatal("the window has no backing store image");
+    const double scale = widget.devicePixelRatio();
+    const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
+    const QRect area(
+        QPoint(TCanvas::DeviceEdge(origin.x(), scale), TCanvas::DeviceEdge(origin.y(), scale)),
+        QPoint(TCanvas::DeviceEdge(origin.x() + widget.width(), scale) - 1,
+               TCanvas::DeviceEdge(origin.y() + widget.height(), scale) - 1));
+    QImage picture = screen->copy(area).convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1.0);
+    return picture;
+}
+
 QImage ClientPicture(TKorvelForm& form) {
-    return form.centralWidget()->grab().toImage();
+    return ScreenPicture(*form.centralWidget());
 }
 
 void ClickClient(TKorvelForm& form, const QPoint& position) {

@@ -17,13 +17,20 @@ class TKorvelForm;
 // Runs an action during which modal windows may open, and answers each one as
 // it appears (from a timer polling QApplication::activeModalWidget, as a user
 // would answer it). Message boxes are read and closed with their OK button;
-// any other modal window goes to the handler given.
+// any other modal window goes to the handler given, and so does every message
+// box when answerBoxes is set.
+//
+// A check that fails inside a handler, or a modal window that is still open
+// after a few seconds, closes every modal window at once, so that the action
+// returns and the test fails there instead of waiting for the test runner's
+// time-out.
 class ModalAnswerer {
 public:
     using Handler = std::function<void(QWidget* modal)>;
 
     // The texts of the message boxes shown during action, in order.
-    QStringList Run(const std::function<void()>& action, const Handler& other = {});
+    QStringList Run(const std::function<void()>& action, const Handler& other = {},
+                    bool answerBoxes = false);
 };
 
 // Sets up a position on the engine: rows from top to bottom, one letter per
@@ -39,6 +46,12 @@ QPoint CellCentre(const GridObject& grid, int col, int row);
 QString ShownBoard(const QImage& client, const GridObject& grid);
 QString EngineBoard(const Korvel& game);
 
+// What the screen shows of widget now, in device pixels: the part of its
+// window's backing store that the widget covers. On the offscreen platform the
+// backing store is the screen, and it holds only what was painted and flushed,
+// so a missing repaint shows. (QWidget::grab would paint afresh, and
+// QScreen::grabWindow cuts the store to its logical size at ratios above 1.)
+QImage ScreenPicture(QWidget& widget);
 // What the window's client area shows now.
 QImage ClientPicture(TKorvelForm& form);
 
