@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -21,6 +24,8 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::Information;
     QStringList buttons;
+    bool buttonIcons = true;
+    QRect frame;
     QWidget* parent = nullptr;
 };
 
@@ -46,8 +51,12 @@ SeenBox ShowAndClose(const QString& text) {
         seen.format = box->textFormat();
         seen.icon = box->icon();
         seen.parent = box->parentWidget();
-        for (QAbstractButton* button : box->buttons())
+        seen.buttonIcons = false;
+        for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
+            seen.buttonIcons = seen.buttonIcons || !button->icon().isNull();
+        }
+        seen.frame = box->frameGeometry();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         if (ok) {
             ok->click();
@@ -75,6 +84,25 @@ TEST(ShowMessage, ShowsTheTextAsGivenWithOneOkButtonAndNoIcon) {
     EXPECT_FALSE(seen.title.isEmpty());
 }
 
+// Styles and desktops that put icons on dialog buttons (the generic X11 theme
+// does) get none on this box.
+TEST(ShowMessage, OkButtonCarriesNoIconWhereTheStyleGivesButtonsIcons) {
+    class IconButtons : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override {
+            if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+            return QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconButtons);
+    const SeenBox seen = ShowAndClose("Hello");
+    QApplication::setStyle(styleName);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_FALSE(seen.buttonIcons);
+}
+
 TEST(ShowMessage, BelongsToTheActiveWindow) {
     QWidget window;
     window.show();
@@ -83,4 +111,43 @@ TEST(ShowMessage, BelongsToTheActiveWindow) {
     const SeenBox seen = ShowAndClose("Hello");
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.parent, &window);
+}
+
+// Beside the window it belongs to, so that the window stays in view, where the
+// screen has room; otherwise where the platform puts it.
+TEST(ShowMessage, LeavesItsWindowInView) {
+    QWidget window;
+    window.setGeometry(300, 250, 240, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const SeenBox seen = ShowAndClose("Congratulations !\nYou won this game !!");
+    ASSERT_TRUE(seen.opened);
+    EXPECT_FALSE(seen.frame.intersects(window.frameGeometry()));
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(seen.frame));
+}
+
+TEST(PlaceClearOf, CentredOnTheScreenElseBesideTheAreaElseNowhere) {
+    const QRect screen(0, 0, 1000, 800);
+    const QSize box(200, 100);
+    struct Case {
+        const char* what;
+        QRect keepClear;
+        QRect expected;
+    };
+    for (const Case& c : {
+             Case{"clear of the centre", QRect(20, 20, 200, 150), QRect(400, 350, 200, 100)},
+             Case{"over the centre: to the right", QRect(350, 300, 240, 200),
+                  QRect(598, 349, 200, 100)},
+             Case{"no room on the right: to the left", QRect(480, 300, 500, 200),
+                  QRect(272, 349, 200, 100)},
+             Case{"kept on the screen along the side", QRect(350, -300, 240, 700),
+                  QRect(598, 0, 200, 100)},
+             Case{"as wide as the screen: below", QRect(0, 300, 1000, 200),
+                  QRect(399, 508, 200, 100)},
+             Case{"no room anywhere", QRect(0, 100, 1000, 650), QRect()},
+         }) {
+        EXPECT_EQ(PlaceClearOf(c.keepClear, box, screen), c.expected) << c.what;
+    }
+    EXPECT_EQ(PlaceClearOf(QRect(0, 0, 10, 10), QSize(1200, 100), screen), QRect())
+        << "a box larger than the screen";
 }

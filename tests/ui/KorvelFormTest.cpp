@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QShortcut>
 #include <QTest>
 
 #include <memory>
@@ -69,6 +71,11 @@ private:
     QStringList Messages(const std::function<void()>& action) { return answerer.Run(action); }
     void Choose(const char* item) { Item(*form, item)->trigger(); }
     QString Shown() { return ShownBoard(ClientPicture(*form), *form->grid); }
+    // As the desktop makes the window active again when a box it opened closes.
+    void Activate() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
 
 private slots:
     void initTestCase() {
@@ -380,6 +387,152 @@ private slots:
             QTest::keyClick(static_cast<QWidget*>(nullptr), key);  // to the focus widget
             QCOMPARE(form->game->freeCells, 9);
         }
+    }
+
+    // Holding Enter a little longer than a tap to close the rules: the key goes
+    // on repeating after the box has closed, now to the window behind it.
+    void heldEnterThatClosedTheRulesKeepsTheGame() {
+        Activate();
+        ClickCell(*form, 0, 0);
+        const QString game = EngineBoard(*form->game);
+        QCOMPARE(form->game->freeCells, 7);
+        const QStringList shown = answerer.Run(
+            [&] { TapKey(*form, Qt::Key_F1); },
+            [&](QWidget* box) { PressKey(*box, Qt::Key_Return); }, /*answerBoxes=*/true);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith(QStringLiteral("The goal of this game")));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The window is active again, its button holds the focus.
+        Activate();
+        QCOMPARE(QApplication::focusWidget(), form->findChild<QPushButton*>("ResetButton"));
+        for (int repeat = 0; repeat < 5; ++repeat)
+            PressKey(*form, Qt::Key_Return, {}, /*autoRepeat=*/true);
+        ReleaseKey(*form, Qt::Key_Return);
+        QCOMPARE(EngineBoard(*form->game), game);
+        QCOMPARE(Shown(), game);
+        // Space held on the button, and the new-game keys held: one game each.
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Space, Qt::NoModifier},
+                                             {Qt::Key_F2, Qt::NoModifier},
+                                             {Qt::Key_N, Qt::ControlModifier}}) {
+            for (int repeat = 0; repeat < 3; ++repeat)
+                PressKey(*form, key, modifiers, /*autoRepeat=*/true);
+            QCOMPARE(EngineBoard(*form->game), game);
+        }
+    }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier);
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // A new game, as the reset button starts it, also after the end of one.
+        for (const std::initializer_list<const char*> position :
+             {std::initializer_list<const char*>{"PFF", "FCF", "FFF"}, {"PPP", "CCF", "FFF"}}) {
+            SetPosition(*form->game, position);
+            form->game->gameOver = EngineBoard(*form->game).startsWith("PPP");
+            TapKey(*form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(EngineBoard(*form->game), QStringLiteral("FFFFFFFFF"));
+            QVERIFY(!form->game->gameOver);
+            QCOMPARE(Shown(), QStringLiteral("FFFFFFFFF"));
+        }
+    }
+
+    void rulesQuitAndMenuKeys() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const QStringList rules = Messages([&] { TapKey(*form, Qt::Key_F1); });
+        QCOMPARE(rules, Messages([&] { Choose("Howtoplay1"); }));
+        Activate();
+
+        // Alt and a caption's first letter open its menu; Escape closes it.
+        for (const auto& [key, menu] :
+             {std::pair{Qt::Key_S, "SizeMenu"}, {Qt::Key_L, "LevelMenu"}, {Qt::Key_H, "Help1"}}) {
+            TapKey(*form, key, Qt::AltModifier);
+            TapKey(*form, key, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY2(popup != nullptr, menu);
+            QCOMPARE(popup->objectName(), QString::fromLatin1(menu));
+            QTest::keyClick(popup, Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        }
+
+        TapKey(*form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+    }
+
+    // A checked item shows a plain check mark, an unchecked one nothing where
+    // the mark goes: no empty box.
+    void menusShowPlainCheckMarks() {
+        Choose("Level_2");
+        for (const char* name : {"SizeMenu", "LevelMenu"}) {
+            auto* menu = form->findChild<QMenu*>(QString::fromLatin1(name));
+            menu->popup(form->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            const QImage picture = ScreenPicture(*menu);
+            // Where each item's first drawn pixel lies, left to right.
+            const auto inkLeft = [&](QAction* item) {
+                const QRect row = menu->actionGeometry(item);
+                const QRgb face = picture.pixel(row.right() - 2, row.center().y());
+                for (int x = row.left() + 2; x < row.right() - 2; ++x) {
+                    for (int y = row.top() + 1; y < row.bottom(); ++y) {
+                        if (picture.pixel(x, y) != face) return x;
+                    }
+                }
+                return row.right();
+            };
+            // The unchecked items show their captions first; the checked one
+            // shows its mark well left of every caption. An empty box on the
+            // unchecked items would come first in them, where the mark goes.
+            int captions = menu->width();
+            QAction* checked = nullptr;
+            for (QAction* item : menu->actions()) {
+                if (item->isChecked()) {
+                    checked = item;
+                } else {
+                    captions = std::min(captions, inkLeft(item));
+                }
+            }
+            QVERIFY2(checked != nullptr, name);
+            QVERIFY2(inkLeft(checked) < captions - 4, name);
+            QVERIFY2(captions > menu->actionGeometry(checked).left() + 12, name);
+            menu->hide();
+        }
+    }
+
+    // The result box keeps the finished board in view where the screen has
+    // room, and its button carries no icon.
+    void resultBoxLeavesTheBoardInView() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        SetPosition(*form->game, {"PPF", "CCF", "FFF"});
+        QRect box, button;
+        bool iconless = false;
+        const QStringList shown =
+            answerer.Run([&] { ClickCell(*form, 2, 0); },
+                         [&](QWidget* modal) {
+                             auto* message = qobject_cast<QMessageBox*>(modal);
+                             QVERIFY(message != nullptr);
+                             box = message->frameGeometry();
+                             iconless = message->button(QMessageBox::Ok)->icon().isNull() &&
+                                        message->iconPixmap().isNull();
+                             message->button(QMessageBox::Ok)->click();
+                         },
+                         /*answerBoxes=*/true);
+        QCOMPARE(shown, QStringList{kPlayerWins});
+        QVERIFY(iconless);
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                      .arg(box.x())
+                                                      .arg(box.y())
+                                                      .arg(box.width())
+                                                      .arg(box.height())));
+        QVERIFY(!box.intersects(form->frameGeometry()));
     }
 
     void sizeMenu() {

@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -147,6 +148,33 @@ void ClickClient(TKorvelForm& form, const QPoint& position) {
 
 void ClickCell(TKorvelForm& form, int col, int row) {
     ClickClient(form, CellCentre(*form.grid, col, row));
+}
+
+namespace {
+
+void SendKey(QWidget& widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+             bool autoRepeat) {
+    QWindow* window = widget.window()->windowHandle();
+    if (window == nullptr) qFatal("the widget's window is not shown");
+    const QString text = key == Qt::Key_Return  ? QStringLiteral("\r")
+                         : key == Qt::Key_Space ? QStringLiteral(" ")
+                                                : QString();
+    qt_handleKeyEvent(window, type, key, modifiers, text, autoRepeat);
+}
+
+}  // namespace
+
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    SendKey(widget, QEvent::KeyPress, key, modifiers, autoRepeat);
+}
+
+void ReleaseKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    SendKey(widget, QEvent::KeyRelease, key, modifiers, false);
+}
+
+void TapKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    PressKey(widget, key, modifiers);
+    ReleaseKey(widget, key, modifiers);
 }
 
 QAction* Item(TKorvelForm& form, const char* name) {

@@ -59,6 +59,14 @@ QImage ClientPicture(TKorvelForm& form);
 void ClickClient(TKorvelForm& form, const QPoint& position);
 void ClickCell(TKorvelForm& form, int col, int row);
 
+// Keys as the platform delivers them to the window that holds widget: to its
+// focus widget, shortcuts first. autoRepeat marks a press the X server repeats
+// while the key is held.
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+              bool autoRepeat = false);
+void ReleaseKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+void TapKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
 // A menu item of the window by its component name.
 QAction* Item(TKorvelForm& form, const char* name);
 // The component names of the Size and Level items whose check mark is set.
