@@ -54,11 +54,11 @@ constexpr double kWholeTolerance = 1e-6;
 TCanvas::TCanvas(QImage& image, double scale) : image(image), scale(scale > 0.0 ? scale : 1.0) {}
 
 int TCanvas::DeviceEdge(int v, double scale) {
-    return static_cast<int>(std::ceil(v * scale - kWholeTolerance));
+    return static_cast<int>(std::ceil((v - 0.5) * scale - kWholeTolerance));
 }
 
 int TCanvas::LogicalPixel(double position) {
-    return static_cast<int>(std::floor(position + kWholeTolerance));
+    return static_cast<int>(std::floor(position + 0.5 + kWholeTolerance));
 }
 
 QRect TCanvas::DeviceArea(int left, int top, int right, int bottom) const {
@@ -118,18 +118,49 @@ void TCanvas::LineTo(int x, int y) {
             }
         }
     } else {
-        ExactPainter painter(image);
-        painter.setPen(QPen(ToQColor(Pen.Color), DeviceWidth(Pen.Width), Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
         // Laid through the centres of its end pixels (at scale 1, x + 0.5 and y +
-        // 0.5) and centred on the device area of the pixels it spans, so that the
-        // stroke is symmetric in device pixels at every scale.
+        // 0.5) and centred on the device area of the pixels it spans.
         const QPointF middle = DeviceMiddle(std::min(currentX, x), std::min(currentY, y),
                                             std::max(currentX, x) + 1, std::max(currentY, y) + 1);
         const QPointF half((x - currentX) * scale / 2, (y - currentY) * scale / 2);
-        painter.drawLine(QLineF(middle - half, middle + half));
+        const double width = DeviceWidth(Pen.Width);
+        if (scale == 1.0) {
+            ExactPainter painter(image);
+            painter.setPen(
+                QPen(ToQColor(Pen.Color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawLine(QLineF(middle - half, middle + half));
+        } else {
+            StrokeSegment(middle, half, width);
+        }
     }
     MoveTo(x, y);
+}
+
+void TCanvas::StrokeSegment(const QPointF& middle, const QPointF& half, double width) {
+    // At device resolution Qt lays some stroke edges exactly through pixel
+    // centres and then rounds them one way, so strokes come out a pixel lopsided
+    // here and there. Each pixel is decided by its centre instead: lit when it
+    // lies nearer than half the width to the segment, measured from the middle,
+    // so that pixels mirrored about it get the same sums.
+    const double radius = width / 2;
+    const double length2 = half.x() * half.x() + half.y() * half.y();
+    const QColor colour = ToQColor(Pen.Color);
+    if (colour.alpha() == 0) return;
+    const double reachX = std::abs(half.x()) + radius, reachY = std::abs(half.y()) + radius;
+    const int left = std::max(0, static_cast<int>(std::floor(middle.x() - reachX)));
+    const int right = std::min(image.width(), static_cast<int>(std::ceil(middle.x() + reachX)));
+    const int top = std::max(0, static_cast<int>(std::floor(middle.y() - reachY)));
+    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(middle.y() + reachY)));
+    for (int py = top; py < bottom; ++py) {
+        const double v = py + 0.5 - middle.y();
+        for (int px = left; px < right; ++px) {
+            const double u = px + 0.5 - middle.x();
+            const double t =
+                length2 > 0 ? std::clamp((u * half.x() + v * half.y()) / length2, -1.0, 1.0) : 0.0;
+            const double du = u - t * half.x(), dv = v - t * half.y();
+            if (du * du + dv * dv < radius * radius) image.setPixel(px, py, colour.rgb());
+        }
+    }
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -197,7 +228,9 @@ void TCanvas::Ellipse(const TRect& rect) {
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
-    const int dx = Device(x), dy = Device(y);
-    if (!image.valid(dx, dy) || Device(x + 1) <= dx || Device(y + 1) <= dy) return clNone;
+    // The last device pixel of the area: at the image's top and left edges the
+    // first one can lie off it.
+    const int dx = Device(x + 1) - 1, dy = Device(y + 1) - 1;
+    if (!image.valid(dx, dy) || dx < Device(x) || dy < Device(y)) return clNone;
     return FromQColor(QColor::fromRgb(image.pixel(dx, dy)));
 }

@@ -48,14 +48,17 @@ struct TRect {
 //
 // Coordinates are always logical pixels. On a screen with a device pixel ratio
 // (scale) other than 1 the image holds device pixels, and logical pixel x covers
-// the device columns from ceil(x * scale) up to, not including, ceil((x + 1) *
-// scale), rows alike: rectangles and 1-pixel lines paint exactly the device
-// pixels of the logical pixels they cover, so neighbouring shapes still meet
-// without a gap or an overlap, and a 1-pixel line is a whole number of device
-// pixels thick. Wide lines and ellipses are laid through the centres of those
-// device areas and stroked at device resolution, with the pen width scaled and
-// rounded to whole device pixels, so their edges are as smooth as the screen
-// allows. At scale 1 this is the plain pixel grid.
+// the device pixels d whose position d / scale rounds to x: the columns from
+// ceil((x - 1/2) * scale) up to, not including, ceil((x + 1/2) * scale), rows
+// alike. That is where Qt puts the pointer, whose position it reports rounded to
+// a whole logical pixel, so a click lands on the logical pixel whose device
+// pixels were painted under it. Rectangles and 1-pixel lines paint exactly the
+// device pixels of the logical pixels they cover, so neighbouring shapes still
+// meet without a gap or an overlap, and a 1-pixel line is a whole number of
+// device pixels thick. Wide lines and ellipses are laid through the centres of
+// those device areas and stroked at device resolution, with the pen width
+// scaled and rounded to whole device pixels, so their edges are as smooth as
+// the screen allows. At scale 1 this is the plain pixel grid.
 class TCanvas {
 public:
     // Draws into image, which must be Format_RGB32 and outlive the canvas; scale
@@ -88,14 +91,14 @@ public:
     // outermost pixels of rect and is stroked with the pen centred on it; the
     // inside is filled with the brush. Symmetric within rect for odd pen widths.
     void Ellipse(const TRect& rect);
-    // The colour the pixel shows now (at scale other than 1, that of its first
-    // device pixel); clNone off the image.
+    // The colour the pixel shows now (at scale other than 1, that of the last
+    // device pixel of its area); clNone off the image.
     TColor Pixels(int x, int y) const;
 
     // The first device pixel of logical pixel v at scale.
     static int DeviceEdge(int v, double scale);
-    // The logical pixel whose device area holds the point at position, given in
-    // logical coordinates as Qt reports a pointer: the inverse of DeviceEdge.
+    // The logical pixel whose device area holds the pointer at position, in
+    // logical coordinates, rounded to whole pixels (as Qt reports it) or not.
     static int LogicalPixel(double position);
 
 private:
@@ -107,6 +110,9 @@ private:
     QPointF DeviceMiddle(int left, int top, int right, int bottom) const;
     // A wide pen's width in whole device pixels.
     double DeviceWidth(int width) const;
+    // The pen's stroke, round at both ends, of the segment from middle - half to
+    // middle + half, in device coordinates.
+    void StrokeSegment(const QPointF& middle, const QPointF& half, double width);
 
     QImage& image;
     double scale;

@@ -20,8 +20,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -196,15 +198,18 @@ void TKorvelForm::FormPaint() {
     // Drawn in the screen's own pixels, so that on a high-density screen the
     // marks are as smooth as the text beside them rather than enlarged.
     const double scale = client->devicePixelRatio();
-    QImage image(TCanvas::DeviceEdge(client->width(), scale),
-                 TCanvas::DeviceEdge(client->height(), scale), QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::ceil(client->width() * scale)),
+                 static_cast<int>(std::ceil(client->height() * scale)), QImage::Format_RGB32);
     image.fill(ToQColor(clBtnFace));
     {
         TCanvas canvas(image, scale);
         PaintBoard(canvas, boardSize, *grid, *game);
     }
-    image.setDevicePixelRatio(scale);
-    QPainter(client).drawImage(0, 0, image);
+    QPainter painter(client);
+    // One picture pixel on one device pixel, not resampled by the painter's
+    // own scaling.
+    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
+    painter.drawImage(0, 0, image);
 }
 
 void TKorvelForm::FormClick(QPoint pixel) {

@@ -211,12 +211,16 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ScaledCanvas, testing::Values(2.0, 1.5, 1.25, 1
 // A pointer at a device pixel finds the logical pixel whose device area holds it.
 TEST_P(ScaledCanvas, PointerPositionsMapBackToTheirLogicalPixels) {
     const double scale = GetParam();
+    EXPECT_LE(TCanvas::DeviceEdge(0, scale), 0);
     for (int x = 0; x < 300; ++x) {
         const int first = TCanvas::DeviceEdge(x, scale), end = TCanvas::DeviceEdge(x + 1, scale);
         ASSERT_GE(end - first, 1) << x;
-        for (int d = first; d < end; ++d) {
-            // Qt reports a device pixel's position divided by the ratio.
+        // Device pixels left of the image do not exist.
+        for (int d = std::max(first, 0); d < end; ++d) {
+            // Qt reports a device pixel's position divided by the ratio, and
+            // rounds it to a whole logical pixel.
             ASSERT_EQ(TCanvas::LogicalPixel(d / scale), x) << "device pixel " << d;
+            ASSERT_EQ(TCanvas::LogicalPixel(std::round(d / scale)), x) << "device pixel " << d;
         }
     }
 }

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -94,9 +95,12 @@ QPoint CellCentre(const GridObject& grid, int col, int row) {
                   grid.top + row * grid.cellHeight + grid.cellHeight / 2);
 }
 
-QString ShownBoard(const QImage& client, const GridObject& grid) {
+QString ShownBoard(const QImage& client, const GridObject& grid, double scale) {
     constexpr QRgb kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-    const auto colour = [&](int x, int y) { return client.pixel(x, y) & 0xFFFFFF; };
+    const auto colour = [&](int x, int y) {
+        return client.pixel(TCanvas::DeviceEdge(x, scale), TCanvas::DeviceEdge(y, scale)) &
+               0xFFFFFF;
+    };
     QString shown;
     for (int row = 0; row < grid.rows; ++row) {
         for (int col = 0; col < grid.columns; ++col) {
@@ -129,10 +133,10 @@ QImage ScreenPicture(QWidget& widget) {
     if (screen == nullptr) qFatal("the window has no backing store image");
     const double scale = widget.devicePixelRatio();
     const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
-    const QRect area(
-        QPoint(TCanvas::DeviceEdge(origin.x(), scale), TCanvas::DeviceEdge(origin.y(), scale)),
-        QPoint(TCanvas::DeviceEdge(origin.x() + widget.width(), scale) - 1,
-               TCanvas::DeviceEdge(origin.y() + widget.height(), scale) - 1));
+    // The widget's device pixels start at its logical origin times the ratio.
+    const auto device = [scale](int v) { return static_cast<int>(std::ceil(v * scale)); };
+    const QRect area(QPoint(device(origin.x()), device(origin.y())),
+                     QSize(device(widget.width()), device(widget.height())));
     QImage picture = screen->copy(area).convertToFormat(QImage::Format_RGB32);
     picture.setDevicePixelRatio(1.0);
     return picture;

@@ -43,7 +43,9 @@ QPoint CellCentre(const GridObject& grid, int col, int row);
 // The marks a picture of the client area shows, row by row as the engine's
 // board stores them: 'P' for a red cross, 'C' for a blue ring on white, 'F' for
 // an empty white cell and '?' for anything else.
-QString ShownBoard(const QImage& client, const GridObject& grid);
+// A picture in device pixels (ScreenPicture) is read at scale, its device pixel
+// ratio: each logical pixel by its first device pixel.
+QString ShownBoard(const QImage& client, const GridObject& grid, double scale = 1.0);
 QString EngineBoard(const Korvel& game);
 
 // What the screen shows of widget now, in device pixels: the part of its
