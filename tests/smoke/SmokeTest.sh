@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real game on a virtual X server, clicks a cell as a user would and
 # reads the screen back: the grid, the player's red cross in the clicked cell and
-# the computer's blue ring in another cell.
+# the computer's blue ring in another cell. Then the keys: F2 and Ctrl+N start a
+# new game, F1 shows the rules (and Enter held to close them keeps the game),
+# Ctrl+Q closes the game.
 #
 # usage: SmokeTest.sh path/to/korvel-game [screenshot.png to keep]
 # Exit 0 on success, 77 (skipped) when the X tools are missing, 1 on failure.
@@ -187,3 +189,73 @@ done
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
 kill -0 "$game_pid" 2>/dev/null || fail "the game has ended by itself"
 echo "ok: grid, cross and ring on screen"
+
+# The keys. What the board shows, row by row: P a cross, C a ring, F empty.
+shown_board() {
+    shoot
+    load "$board_left" "$board_top" 91 91
+    local row col x y shown=
+    for row in 0 1 2; do
+        for col in 0 1 2; do
+            x=$((board_left + 30 * col))
+            y=$((board_top + 30 * row))
+            if is $((x + 15)) $((y + 15)) "$red"; then
+                shown+=P
+            elif is $((x + 5)) $((y + 15)) "$blue"; then
+                shown+=C
+            elif is $((x + 15)) $((y + 15)) "$white"; then
+                shown+=F
+            else
+                shown+=?
+            fi
+        done
+    done
+    echo "$shown"
+}
+board_is() { [ "$(shown_board)" = "$1" ]; }
+# A cross in the middle cell, and the computer's reply.
+play_middle() {
+    xdotool mousemove $((board_left + 45)) $((board_top + 45)) click 1
+    wait_for 50 cross_shown || fail "no red cross in the clicked cell after $1"
+    sleep 0.3
+}
+empty=FFFFFFFFF
+for keys in F2 ctrl+n; do
+    xdotool key --window "$window" "$keys"
+    wait_for 30 board_is "$empty" || fail "$keys did not start a new game: $(shown_board)"
+    play_middle "$keys"
+done
+echo "ok: F2 and Ctrl+N start a new game"
+
+# F1 shows the rules; Enter held down past the key's repeat delay closes the
+# box, and its repeats must not reach the reset button behind it.
+before=$(shown_board)
+box_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [ "$id" != "$window" ] && return 0
+    done
+    return 1
+}
+box_gone() { ! box_shown; }
+xdotool key --window "$window" F1
+wait_for 30 box_shown || fail "F1 showed no box"
+xdotool keydown Return
+sleep 1.5
+xdotool keyup Return
+wait_for 30 box_gone || fail "Enter did not close the rules box"
+sleep 0.3
+[ "$(shown_board)" = "$before" ] || fail "holding Enter on the rules box changed the board: $before became $(shown_board)"
+echo "ok: F1 shows the rules, and a held Enter that closes them keeps the game"
+
+# Ctrl+Q closes the window, and the game ends with status 0. There is no window
+# manager here to give the keyboard focus back to the window when a box closes.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
+ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_for 50 ended || fail "Ctrl+Q did not close the game"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+((status == 0)) || fail "the game ended with status $status after Ctrl+Q"
+echo "ok: Ctrl+Q closes the game"
