@@ -1,25 +1,40 @@
-// Start-up of Korvel Game: the application, the main window, the hidden About
-// box and the event loop, which runs until the main window closes.
+// Start-up of Korvel Game: the application with its name, version and desktop
+// identity, the command line, the main window, the hidden About box and the
+// event loop, which runs until the main window closes.
 #include "About.h"
 #include "KorvelGame.h"
 #include "MainIcon.h"
 #include "ShowMessage.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace {
 
-// Without a display Qt aborts with a core dump; say plainly what is missing.
-bool HasDisplay(int argc, char* argv[]) {
+const char* programPath = "korvel-game";
+
+// Qt's own options that choose the display, which it reads from the command
+// line before any environment variable.
+bool NamesDisplayOnCommandLine(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0) return true;
+        for (const char* option : {"-platform", "--platform", "-display", "--display"}) {
+            if (std::strcmp(argv[i], option) == 0) return true;
+        }
     }
+    return false;
+}
+
+bool HasDisplay(int argc, char* argv[]) {
+    if (NamesDisplayOnCommandLine(argc, argv)) return true;
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') return true;
@@ -27,18 +42,87 @@ bool HasDisplay(int argc, char* argv[]) {
     return false;
 }
 
+// The display settings in force, as the user would write them: DISPLAY=":1".
+std::string DisplaySettings() {
+    std::string settings;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        if (!settings.empty()) settings += ", ";
+        settings += std::string(name) + "=\"" + value + '"';
+    }
+    return settings.empty() ? "as given on the command line" : settings;
+}
+
+void ReportNoDisplay() {
+    std::fprintf(stderr,
+                 "%s: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Start it from a desktop session, or on a virtual X server:\n"
+                 "    xvfb-run -a %s\n",
+                 programPath, programPath);
+}
+
+// Qt reports a display it cannot open with a fatal message and then aborts,
+// leaving a core dump. While the application connects to its display, a fatal
+// message ends the program instead, after Qt's own text, with one line that
+// says which display failed and how to start the game, and status 1.
+QtMessageHandler qtMessageHandler = nullptr;
+
+void EndOnUnusableDisplay(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    qtMessageHandler(type, context, message);
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr,
+                 "%s: cannot open the display (%s); start the game from a desktop session, "
+                 "or on a virtual X server: xvfb-run -a %s\n",
+                 programPath, DisplaySettings().c_str(), programPath);
+    std::fflush(stderr);
+    // The application object is half built: leave without running its destructor.
+    std::_Exit(1);
+}
+
+[[noreturn]] void RefuseCommandLine(const QCommandLineParser& parser, const QString& error) {
+    std::fprintf(stderr, "%s: %s\n\n%s", programPath, qPrintable(error),
+                 qPrintable(parser.helpText()));
+    std::exit(1);
+}
+
+// The game takes no arguments of its own: it answers --help and --version, and
+// Qt's options (-platform, -style, ...) have been read by the application
+// object already. Returns only when the game is to start.
+void ReadCommandLine(const QCoreApplication& application) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Korvel Game: fill a row, a column or a diagonal before the computer does."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!parser.parse(application.arguments())) RefuseCommandLine(parser, parser.errorText());
+    if (!parser.positionalArguments().isEmpty()) {
+        RefuseCommandLine(parser, QStringLiteral("unexpected argument '%1'.")
+                                      .arg(parser.positionalArguments().constFirst()));
+    }
+    parser.process(application);  // --help, --help-all and --version end here
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 0) programPath = argv[0];
+    QCoreApplication::setApplicationName(QStringLiteral("korvel-game"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVEL_APP_ID));
+
     if (!HasDisplay(argc, argv)) {
-        std::fprintf(stderr,
-                     "%s: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                     "Start it from a desktop session, or on a virtual X server:\n"
-                     "    xvfb-run -a %s\n",
-                     argv[0], argv[0]);
+        // --help and --version need no display.
+        QCoreApplication commandLine(argc, argv);
+        ReadCommandLine(commandLine);
+        ReportNoDisplay();
         return 1;
     }
+    qtMessageHandler = qInstallMessageHandler(EndOnUnusableDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
+    ReadCommandLine(application);
     try {
         QApplication::setWindowIcon(MainIcon());
         TKorvelForm mainForm;
