@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Starts the real game natively on Wayland, in a Weston of its own, plays one
+# click as a user would and closes the window with the close button of the frame
+# Qt draws: the window shows the game's title and id, the board shows the cross
+# and the computer's ring, and the game ends with status 0.
+#
+# Weston's headless backend has no input devices, so Weston runs here with its
+# X11 backend on a virtual X server: xdotool's pointer reaches the game through
+# Weston's seat, while the game itself sees no X display at all.
+#
+# usage: WaylandSmokeTest.sh path/to/korvel-game [screenshot.png to keep]
+# Exit 0 on success, 77 (skipped) when the tools are missing, 1 on failure.
+set -euo pipefail
+
+game=${1:?usage: $0 path/to/korvel-game [screenshot.png]}
+keep_shot=${2:-}
+convert=/usr/bin/convert  # Debian's ImageMagick: another convert may come first on PATH
+for tool in Xvfb xdotool weston weston-screenshooter "$convert"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed (see scripts/deps.sh)"
+        exit 77
+    fi
+done
+[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] || {
+    echo "skipped: Qt's Wayland platform (qt6-wayland) is not installed"
+    exit 77
+}
+source "$(dirname "$0")/VirtualX.sh"
+
+work=$(mktemp -d)
+weston_pid=
+game_pid=
+stop_all() {
+    for pid in "$game_pid" "$weston_pid"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    stop_virtual_x
+    rm -rf "$work"
+}
+trap stop_all EXIT
+trap 'exit 1' INT TERM HUP
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "$keep_shot" ] && [ -f "$work/shot.png" ] && cp "$work/shot.png" "$keep_shot"
+    exit 1
+}
+
+start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=korvel-wayland
+# --debug lets weston-screenshooter read the screen; the output is smaller than
+# the X screen, so the pointer can leave it and come back in.
+timeout 60 weston --backend=x11-backend.so --use-pixman --debug --idle-time=0 \
+    --socket="$socket" --width=640 --height=480 >"$work/weston.log" 2>&1 &
+weston_pid=$!
+wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start: $(cat "$work/weston.log")"
+
+# Qt logs the toplevel's configure once the window is mapped; the protocol log
+# shows what the window tells the compositor.
+env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_LOGGING_RULES="qt.qpa.wayland=true" WAYLAND_DEBUG=1 \
+    timeout 60 "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+mapped() {
+    kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
+    grep -q 'Applied pending xdg_toplevel configure event' "$work/game.log"
+}
+wait_for 100 mapped && kill -0 "$game_pid" 2>/dev/null ||
+    fail "the game's window was not mapped; its output: $(tail -n 20 "$work/game.log")"
+grep -q "Using the 'xdg-shell' shell integration" "$work/game.log" || fail "not on Qt's Wayland platform"
+for request in 'set_title("Korvel Game")' 'set_app_id("io.github.korvelgame.KorvelGame")'; do
+    grep -qF "xdg_toplevel@" "$work/game.log" && grep -qF ".$request" "$work/game.log" ||
+        fail "the window did not send $request"
+done
+# A window of fixed size: its last minimum and maximum size agree.
+min_size=$(grep -o 'set_min_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
+max_size=$(grep -o 'set_max_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
+[ -n "$min_size" ] && [ "$min_size" = "$max_size" ] ||
+    fail "minimum size $min_size, maximum size $max_size: the window can be resized"
+
+# The screen, and the pixels of an area of it as lines "x y RRGGBB".
+shoot() {
+    rm -f "$work"/wayland-screenshot-*.png
+    (cd "$work" && WAYLAND_DISPLAY="$socket" weston-screenshooter) >/dev/null 2>&1 &&
+        mv "$work"/wayland-screenshot-*.png "$work/shot.png"
+}
+load() {  # x y width height
+    "$convert" "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 RGB:- | od -An -v -tx1 -w3 |
+        awk -v x="$1" -v y="$2" -v width="$3" \
+            '{ print x + (NR - 1) % width, y + int((NR - 1) / width), toupper($1 $2 $3) }' \
+            >"$work/pixels"
+}
+# Prints the first answer of an awk program run on the pixels, with pixel(x, y)
+# giving a pixel's colour.
+find_on_screen() {
+    awk '{ colour[$1 "," $2] = $3 }
+         function pixel(x, y) { return colour[x "," y] }
+         END { '"$1"' }' "$work/pixels"
+}
+# The 3 x 3 board: 91 x 91 pixels of black grid lines 30 pixels apart, white
+# cells; the first such square on the screen. Weston fades a new window in, so
+# the test looks again until the board shows in its true colours.
+board_shown() {
+    shoot && load 0 0 640 480 || return 1
+    read -r left top < <(find_on_screen '
+        for (key in colour) {
+            if (colour[key] != "000000") continue
+            split(key, at, ","); x = at[1]; y = at[2]
+            if (pixel(x + 90, y) != "000000" || pixel(x, y + 90) != "000000") continue
+            if (pixel(x + 90, y + 90) != "000000" || pixel(x + 30, y + 60) != "000000") continue
+            if (pixel(x + 1, y + 1) != "FFFFFF" || pixel(x + 89, y + 89) != "FFFFFF") continue
+            if (pixel(x - 1, y + 45) == "000000" || pixel(x + 45, y - 1) == "000000") continue
+            print x, y; exit
+        }')
+}
+left=
+wait_for 50 board_shown || fail "no empty 3 x 3 board on the screen"
+echo "board at $left,$top on the Wayland screen"
+
+# The player's click in the middle cell; the pointer first leaves Weston's
+# output so that Weston sees it come in.
+xdotool mousemove 1000 700
+sleep 0.2
+xdotool mousemove $((left + 45)) $((top + 45))
+sleep 0.2
+xdotool click 1
+# Weston's screenshots show the pointer: it moves off the window.
+xdotool mousemove 630 470
+cross_shown() {
+    shoot && load "$left" "$top" 91 91 &&
+        [ "$(find_on_screen "print pixel($left + 38, $top + 38), pixel($left + 52, $top + 52), \
+            pixel($left + 38, $top + 52), pixel($left + 52, $top + 38)")" = \
+            "FF0000 FF0000 FF0000 FF0000" ]
+}
+wait_for 50 cross_shown || fail "no red cross in the clicked cell"
+sleep 0.3
+shoot && load "$left" "$top" 91 91
+# The computer's ring: blue 5 pixels inside a cell's left side on its middle
+# row, white in its centre, in exactly one of the eight other cells.
+rings=$(find_on_screen "
+    for (col = 0; col < 3; ++col) for (row = 0; row < 3; ++row) {
+        if (col == 1 && row == 1) continue
+        x = $left + 30 * col; y = $top + 30 * row
+        if (pixel(x + 5, y + 15) == \"0000FF\" && pixel(x + 25, y + 15) == \"0000FF\" &&
+            pixel(x + 15, y + 15) == \"FFFFFF\") ++rings
+    }
+    print rings + 0")
+[ "$rings" = 1 ] || fail "$rings rings on the board, expected the computer's one"
+[ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
+
+# The close button of the frame, right of the menus above the board: the
+# cross of its two strokes is the first dark pixel above the board there.
+load $((left + 145)) $((top - 80)) 1 80
+read -r close_x close_y < <(find_on_screen "
+    x = $left + 145
+    for (y = $top - 1; y > $top - 80; --y) {
+        c = pixel(x, y)
+        if (c != \"\" && c < \"505050\") { print x, y; exit }
+    }") || true
+[ -n "${close_x:-}" ] || fail "no close button above the board"
+xdotool mousemove "$close_x" "$close_y" click 1
+ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_for 50 ended || fail "the game did not end when its window was closed"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" = 0 ] || fail "the game ended with status $status: $(grep -v '^\[' "$work/game.log" | tail -n 5)"
+echo "ok: on Wayland the window shows title and id, cross and ring, and closes with status 0"
