@@ -21,10 +21,6 @@ for tool in Xvfb xdotool weston weston-screenshooter "$convert"; do
         exit 77
     fi
 done
-[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] || {
-    echo "skipped: Qt's Wayland platform (qt6-wayland) is not installed"
-    exit 77
-}
 source "$(dirname "$0")/VirtualX.sh"
 
 work=$(mktemp -d)
