@@ -104,6 +104,17 @@ void ReadCommandLine(const QCoreApplication& application) {
     parser.process(application);  // --help, --help-all and --version end here
 }
 
+// Qt 6.4's Wayland platform now and then hangs in its own teardown, after the
+// window has gone (~QWaylandDisplay waits for its event thread, which waits in
+// wl_display_read_events for a read that never comes): the process would stay.
+// With its windows closed the game has nothing left to write, so on Wayland it
+// ends here and the connection closes with the process.
+void EndBeforeWaylandTeardown() {
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return;
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -138,5 +149,6 @@ int main(int argc, char* argv[]) {
         KorvelForm = nullptr;
         ShowMessage(QString::fromLocal8Bit(error.what()));
     }
+    EndBeforeWaylandTeardown();
     return 0;
 }

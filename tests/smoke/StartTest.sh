@@ -57,11 +57,11 @@ expect() {  # what, expected status, pattern for stdout, pattern for stderr
 }
 
 # The command line answers without any display.
-usage='^Usage: [^ ]*korvel-game \[options\]'
+usage='Usage: [^ ]*korvel-game \[options\]'
 run -- --version
 expect "--version" 0 '^korvel-game 1\.0$' '^$'
 run -- --help
-expect "--help" 0 "$usage.*--version" '^$'
+expect "--help" 0 "^$usage.*--version" '^$'
 run -- --no-such-option
 expect "an unknown option" 1 '^$' "Unknown option 'no-such-option'.*$usage"
 run -- stray
