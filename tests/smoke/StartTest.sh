@@ -8,30 +8,10 @@ set -euo pipefail
 
 game=${1:?usage: $0 path/to/korvel-game path/to/desktop-file}
 desktop_file=${2:?usage: $0 path/to/korvel-game path/to/desktop-file}
-for tool in Xvfb xdotool xprop; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed (see scripts/deps.sh)"
-        exit 77
-    fi
-done
-source "$(dirname "$0")/VirtualX.sh"
+source "$(dirname "$0")/SmokeSupport.sh"
+require_tools Xvfb xdotool xprop
+begin_smoke_test
 
-work=$(mktemp -d)
-game_pid=
-stop_all() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    stop_virtual_x
-    rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -76,15 +56,7 @@ expect "an unknown option with a display" 1 '^$' "Unknown option 'no-such-option
 
 # Qt's own options still work: the game starts in the style it is given, and
 # the window carries the class the desktop file names and every icon size.
-env -u WAYLAND_DISPLAY timeout 60 "$game" -style fusion >"$work/game.log" 2>&1 &
-game_pid=$!
-window_shown() {
-    kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
-    xdotool search --onlyvisible --name '^Korvel Game$'
-}
-wait_for 100 window_shown && kill -0 "$game_pid" 2>/dev/null ||
-    fail "with -style fusion the window did not appear: $(cat "$work/game.log")"
-window=$(xdotool search --onlyvisible --name '^Korvel Game$' | head -n 1)
+show_game_window -style fusion
 wm_class=$(xprop -id "$window" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 [[ $wm_class == *"\"$startup_class\""* ]] ||
@@ -96,8 +68,7 @@ for size in 16 22 24 32 48 64 128 256; do
     [[ " $icon_sizes" == *" ${size}x$size "* ]] ||
         fail "the window icon offers no ${size}x$size picture (it has: $icon_sizes)"
 done
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null || true
+stop_process "$game_pid"
 game_pid=
 
 # A display that cannot be used: one clear line naming it, then status 1 (no

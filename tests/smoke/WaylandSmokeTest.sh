@@ -15,33 +15,9 @@ set -euo pipefail
 game=${1:?usage: $0 path/to/korvel-game [screenshot.png]}
 keep_shot=${2:-}
 convert=/usr/bin/convert  # Debian's ImageMagick: another convert may come first on PATH
-for tool in Xvfb xdotool weston weston-screenshooter "$convert"; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed (see scripts/deps.sh)"
-        exit 77
-    fi
-done
-source "$(dirname "$0")/VirtualX.sh"
-
-work=$(mktemp -d)
-weston_pid=
-game_pid=
-stop_all() {
-    for pid in "$game_pid" "$weston_pid"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    stop_virtual_x
-    rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "$keep_shot" ] && [ -f "$work/shot.png" ] && cp "$work/shot.png" "$keep_shot"
-    exit 1
-}
+source "$(dirname "$0")/SmokeSupport.sh"
+require_tools Xvfb xdotool weston weston-screenshooter "$convert"
+begin_smoke_test
 
 start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 export XDG_RUNTIME_DIR=$work/run
@@ -51,7 +27,7 @@ socket=korvel-wayland
 # the X screen, so the pointer can leave it and come back in.
 timeout 60 weston --backend=x11-backend.so --use-pixman --debug --idle-time=0 \
     --socket="$socket" --width=640 --height=480 >"$work/weston.log" 2>&1 &
-weston_pid=$!
+helper_pid=$!
 wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start: $(cat "$work/weston.log")"
 
 # Qt logs the toplevel's configure once the window is mapped; the protocol log
