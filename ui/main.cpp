@@ -22,36 +22,25 @@ namespace {
 
 const char* programPath = "korvel-game";
 
-// Qt's own options that choose the display, which it reads from the command
-// line before any environment variable.
-bool NamesDisplayOnCommandLine(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
+// The display settings in force, as the user would write them, or "" for none:
+// Qt's own options that choose the display come first, as Qt reads them before
+// any environment variable.
+std::string DisplaySettings(int argc, char* argv[]) {
+    std::string settings;
+    const auto add = [&settings](const std::string& setting) {
+        settings += (settings.empty() ? "" : ", ") + setting;
+    };
+    for (int i = 1; i + 1 < argc; ++i) {
         for (const char* option : {"-platform", "--platform", "-display", "--display"}) {
-            if (std::strcmp(argv[i], option) == 0) return true;
+            if (std::strcmp(argv[i], option) == 0)
+                add(std::string(option) + " \"" + argv[i + 1] + '"');
         }
     }
-    return false;
-}
-
-bool HasDisplay(int argc, char* argv[]) {
-    if (NamesDisplayOnCommandLine(argc, argv)) return true;
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
+        if (value != nullptr && *value != '\0') add(std::string(name) + "=\"" + value + '"');
     }
-    return false;
-}
-
-// The display settings in force, as the user would write them: DISPLAY=":1".
-std::string DisplaySettings() {
-    std::string settings;
-    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        if (!settings.empty()) settings += ", ";
-        settings += std::string(name) + "=\"" + value + '"';
-    }
-    return settings.empty() ? "as given on the command line" : settings;
+    return settings;
 }
 
 void ReportNoDisplay() {
@@ -67,6 +56,7 @@ void ReportNoDisplay() {
 // message ends the program instead, after Qt's own text, with one line that
 // says which display failed and how to start the game, and status 1.
 QtMessageHandler qtMessageHandler = nullptr;
+std::string displaySettings;
 
 void EndOnUnusableDisplay(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
@@ -75,7 +65,7 @@ void EndOnUnusableDisplay(QtMsgType type, const QMessageLogContext& context,
     std::fprintf(stderr,
                  "%s: cannot open the display (%s); start the game from a desktop session, "
                  "or on a virtual X server: xvfb-run -a %s\n",
-                 programPath, DisplaySettings().c_str(), programPath);
+                 programPath, displaySettings.c_str(), programPath);
     std::fflush(stderr);
     // The application object is half built: leave without running its destructor.
     std::_Exit(1);
@@ -94,6 +84,8 @@ void ReadCommandLine(const QCoreApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Korvel Game: fill a row, a column or a diagonal before the computer does."));
+    // "-style" is one option, as Qt's own options are, not the letters s, t, y, l, e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
     if (!parser.parse(application.arguments())) RefuseCommandLine(parser, parser.errorText());
@@ -123,7 +115,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVEL_APP_ID));
 
-    if (!HasDisplay(argc, argv)) {
+    displaySettings = DisplaySettings(argc, argv);
+    if (displaySettings.empty()) {
         // --help and --version need no display.
         QCoreApplication commandLine(argc, argv);
         ReadCommandLine(commandLine);

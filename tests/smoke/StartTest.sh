@@ -51,7 +51,7 @@ expect "no display at all" 1 '^$' 'no display found.*xvfb-run -a '
 
 start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 live_display=$DISPLAY
-run DISPLAY="$live_display" -- --no-such-option
+run DISPLAY="$live_display" -- -no-such-option
 expect "an unknown option with a display" 1 '^$' "Unknown option 'no-such-option'.*$usage"
 
 # Qt's own options still work: the game starts in the style it is given, and
