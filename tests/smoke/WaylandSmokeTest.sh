@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Starts the real game natively on Wayland, in a Weston of its own, plays one
-# click as a user would and closes the window with the close button of the frame
-# Qt draws: the window shows the game's title and id, the board shows the cross
-# and the computer's ring, and the game ends with status 0.
-#
-# Weston's headless backend has no input devices, so Weston runs here with its
-# X11 backend on a virtual X server: xdotool's pointer reaches the game through
-# Weston's seat, while the game itself sees no X display at all.
+# Starts the real game natively on Wayland, in a Weston of its own, and checks
+# what a player sees: the window with the game's title and id, and the board.
+#  1. Under Weston's headless backend: the window is mapped and the empty board
+#     is on the screen.
+#  2. Weston's headless backend has no input devices, so Weston then runs with
+#     its X11 backend on a virtual X server, where xdotool's pointer reaches the
+#     game through Weston's seat (the game itself sees no X display): one click
+#     shows the cross and the computer's ring, and the close button of the
+#     frame Qt draws ends the game with status 0.
 #
 # usage: WaylandSmokeTest.sh path/to/korvel-game [screenshot.png to keep]
 # Exit 0 on success, 77 (skipped) when the tools are missing, 1 on failure.
@@ -18,39 +19,48 @@ convert=/usr/bin/convert  # Debian's ImageMagick: another convert may come first
 source "$(dirname "$0")/SmokeSupport.sh"
 require_tools Xvfb xdotool weston weston-screenshooter "$convert"
 begin_smoke_test
-
-start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket=korvel-wayland
-# --debug lets weston-screenshooter read the screen; the output is smaller than
-# the X screen, so the pointer can leave it and come back in.
-timeout 60 weston --backend=x11-backend.so --use-pixman --debug --idle-time=0 \
-    --socket="$socket" --width=640 --height=480 >"$work/weston.log" 2>&1 &
-helper_pid=$!
-wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" || fail "Weston did not start: $(cat "$work/weston.log")"
 
-# Qt logs the toplevel's configure once the window is mapped; the protocol log
-# shows what the window tells the compositor.
-env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_LOGGING_RULES="qt.qpa.wayland=true" WAYLAND_DEBUG=1 \
-    timeout 60 "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
+# Starts Weston with the given backend; sets socket and helper_pid. --debug lets
+# weston-screenshooter read the screen; under X11 the output is smaller than the
+# X screen, so that the pointer can leave it and come back in.
+start_weston() {  # headless or x11
+    socket=korvel-$1
+    timeout 60 weston --backend="$1-backend.so" --use-pixman --debug --idle-time=0 \
+        --socket="$socket" --width=640 --height=480 >"$work/weston-$1.log" 2>&1 &
+    helper_pid=$!
+    wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" ||
+        fail "Weston ($1) did not start: $(cat "$work/weston-$1.log")"
+}
+
+# Starts the game on Weston and waits until its window is mapped: Qt logs the
+# toplevel's configure then, and the protocol log shows what the window told
+# the compositor.
+start_game() {
+    env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_LOGGING_RULES="qt.qpa.wayland=true" \
+        WAYLAND_DEBUG=1 timeout 60 "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    wait_for 100 mapped && kill -0 "$game_pid" 2>/dev/null ||
+        fail "the game's window was not mapped; its output: $(tail -n 20 "$work/game.log")"
+    grep -q "Using the 'xdg-shell' shell integration" "$work/game.log" ||
+        fail "not on Qt's Wayland platform"
+    local request
+    for request in 'set_title("Korvel Game")' 'set_app_id("io.github.korvelgame.KorvelGame")'; do
+        grep -qF "xdg_toplevel@" "$work/game.log" && grep -qF ".$request" "$work/game.log" ||
+            fail "the window did not send $request"
+    done
+    # A window of fixed size: its last minimum and maximum size agree.
+    local min_size max_size
+    min_size=$(grep -o 'set_min_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
+    max_size=$(grep -o 'set_max_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
+    [ -n "$min_size" ] && [ "$min_size" = "$max_size" ] ||
+        fail "minimum size $min_size, maximum size $max_size: the window can be resized"
+}
 mapped() {
     kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
     grep -q 'Applied pending xdg_toplevel configure event' "$work/game.log"
 }
-wait_for 100 mapped && kill -0 "$game_pid" 2>/dev/null ||
-    fail "the game's window was not mapped; its output: $(tail -n 20 "$work/game.log")"
-grep -q "Using the 'xdg-shell' shell integration" "$work/game.log" || fail "not on Qt's Wayland platform"
-for request in 'set_title("Korvel Game")' 'set_app_id("io.github.korvelgame.KorvelGame")'; do
-    grep -qF "xdg_toplevel@" "$work/game.log" && grep -qF ".$request" "$work/game.log" ||
-        fail "the window did not send $request"
-done
-# A window of fixed size: its last minimum and maximum size agree.
-min_size=$(grep -o 'set_min_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
-max_size=$(grep -o 'set_max_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
-[ -n "$min_size" ] && [ "$min_size" = "$max_size" ] ||
-    fail "minimum size $min_size, maximum size $max_size: the window can be resized"
 
 # The screen, and the pixels of an area of it as lines "x y RRGGBB".
 shoot() {
@@ -87,9 +97,23 @@ board_shown() {
             print x, y; exit
         }')
 }
+
+start_weston headless
+start_game
+left=
+wait_for 50 board_shown || fail "no empty 3 x 3 board on the headless screen"
+echo "headless: board at $left,$top"
+stop_process "$game_pid"
+game_pid=
+stop_process "$helper_pid"
+helper_pid=
+
+start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
+start_weston x11
+start_game
 left=
 wait_for 50 board_shown || fail "no empty 3 x 3 board on the screen"
-echo "board at $left,$top on the Wayland screen"
+echo "x11 backend: board at $left,$top"
 
 # The player's click in the middle cell; the pointer first leaves Weston's
 # output so that Weston sees it come in.
