@@ -38,28 +38,29 @@ start_weston() {  # headless or x11
 # toplevel's configure then, and the protocol log shows what the window told
 # the compositor.
 start_game() {
+    game_log=$work/game-$socket.log
     env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_LOGGING_RULES="qt.qpa.wayland=true" \
-        WAYLAND_DEBUG=1 timeout 60 "$game" >"$work/game.log" 2>&1 &
+        WAYLAND_DEBUG=1 timeout 60 "$game" >"$game_log" 2>&1 &
     game_pid=$!
     wait_for 100 mapped && kill -0 "$game_pid" 2>/dev/null ||
-        fail "the game's window was not mapped; its output: $(tail -n 20 "$work/game.log")"
-    grep -q "Using the 'xdg-shell' shell integration" "$work/game.log" ||
+        fail "the game's window was not mapped; its output: $(tail -n 20 "$game_log")"
+    grep -q "Using the 'xdg-shell' shell integration" "$game_log" ||
         fail "not on Qt's Wayland platform"
     local request
     for request in 'set_title("Korvel Game")' 'set_app_id("io.github.korvelgame.KorvelGame")'; do
-        grep -qF "xdg_toplevel@" "$work/game.log" && grep -qF ".$request" "$work/game.log" ||
+        grep -qF "xdg_toplevel@" "$game_log" && grep -qF ".$request" "$game_log" ||
             fail "the window did not send $request"
     done
     # A window of fixed size: its last minimum and maximum size agree.
     local min_size max_size
-    min_size=$(grep -o 'set_min_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
-    max_size=$(grep -o 'set_max_size([0-9, ]*)' "$work/game.log" | tail -n 1 | tr -dc '0-9,')
+    min_size=$(grep -o 'set_min_size([0-9, ]*)' "$game_log" | tail -n 1 | tr -dc '0-9,')
+    max_size=$(grep -o 'set_max_size([0-9, ]*)' "$game_log" | tail -n 1 | tr -dc '0-9,')
     [ -n "$min_size" ] && [ "$min_size" = "$max_size" ] ||
         fail "minimum size $min_size, maximum size $max_size: the window can be resized"
 }
 mapped() {
     kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
-    grep -q 'Applied pending xdg_toplevel configure event' "$work/game.log"
+    grep -q 'Applied pending xdg_toplevel configure event' "$game_log"
 }
 
 # The screen, and the pixels of an area of it as lines "x y RRGGBB".
@@ -162,5 +163,5 @@ wait_for 50 ended || fail "the game did not end when its window was closed"
 status=0
 wait "$game_pid" || status=$?
 game_pid=
-[ "$status" = 0 ] || fail "the game ended with status $status: $(grep -v '^\[' "$work/game.log" | tail -n 5)"
+[ "$status" = 0 ] || fail "the game ended with status $status: $(grep -v '^\[' "$game_log" | tail -n 5)"
 echo "ok: on Wayland the window shows title and id, cross and ring, and closes with status 0"
