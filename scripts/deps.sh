@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Installs whatever the build and the tests need from Debian's packages and is
-# quick when everything is already there. Sourced by the other scripts.
+# Installs what a task needs from Debian's packages and is quick when everything
+# is already there. Sourced by the other scripts.
 
-korvel_packages=(
+# To build the game and run it, on X11 or natively on Wayland, in the font its
+# forms are laid out with.
+korvel_game_packages=(
     g++ cmake make pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+    fonts-dejavu-core
+)
+# To build the Debian package and check it.
+korvel_package_packages=(
+    dpkg-dev file lintian
+)
+# To build and run every test and the benchmark: unit tests, the programs that
+# drive the real game under Xvfb and headless Weston, and the checks of its
+# desktop and AppStream files.
+korvel_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-dejavu-core xvfb xauth xdotool imagemagick x11-utils
+    xvfb xauth xdotool imagemagick x11-utils weston
+    appstream desktop-file-utils
 )
 
-korvel_install_missing() {
+korvel_install_missing() {  # package names
     local missing=()
     local pkg
-    for pkg in "${korvel_packages[@]}"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" ||
             missing+=("$pkg")
     done

@@ -4,7 +4,8 @@ class QIcon;
 class QPixmap;
 
 // The program's icon, MAINICON: 32 x 32 pixels in 16 colours, kept as an XPM
-// text in the program's resources. It is the application's and the main
-// window's icon and the picture in the About box.
+// text in the program's resources. It is the picture in the About box and, with
+// the same design drawn at 16 to 256 pixels, the application's and the main
+// window's icon.
 QPixmap MainIconPixmap();
 QIcon MainIcon();

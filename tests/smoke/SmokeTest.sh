@@ -15,82 +15,14 @@ keep_shot=${2:-}
 # Debian's ImageMagick by full path: another convert may come first on PATH.
 import=/usr/bin/import
 convert=/usr/bin/convert
-for tool in Xvfb xdotool xwininfo xdpyinfo "$import" "$convert"; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed (see scripts/deps.sh)"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/SmokeSupport.sh"
+require_tools Xvfb xdotool xwininfo "$import" "$convert"
+begin_smoke_test
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-stop_all() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "$keep_shot" ] && [ -f "$work/shot.png" ] && cp "$work/shot.png" "$keep_shot"
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; ++i)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Should this script itself be killed without its traps, the server and the game
-# still end: each runs under a timeout well past the script's own waits.
-backstop="timeout 60"
-
-# A free display: the first number without a lock file whose server comes up
-# (another test may take the same number at the same moment; then try the next).
-display=
-tries=0
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    ((++tries > 5)) && break
-    $backstop Xvfb ":$n" -noreset -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    if wait_for 50 xdpyinfo -display ":$n"; then
-        display=:$n
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-done
-[ -n "$display" ] || fail "no virtual X server could be started"
-export DISPLAY=$display
+start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-$backstop "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-window_shown() {
-    kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
-    xdotool search --onlyvisible --name '^Korvel Game$'
-}
-wait_for 100 window_shown && kill -0 "$game_pid" 2>/dev/null ||
-    fail "the game's window did not appear; its output: $(cat "$work/game.log")"
-window=$(xdotool search --onlyvisible --name '^Korvel Game$' | head -n 1)
+show_game_window
 
 # No window manager: the window sits exactly where it opens.
 geometry=$(xwininfo -id "$window")

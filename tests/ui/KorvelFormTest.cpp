@@ -683,7 +683,7 @@ private slots:
         QCOMPARE(label("Version"), QStringLiteral("Version 1.0"));
         QCOMPARE(label("Label1"), QStringLiteral("This software is a puzzle game."));
         QVERIFY(label("Copyright").startsWith(QStringLiteral("Copyright")));
-        QVERIFY(!label("Comments").isEmpty());
+        QCOMPARE(label("Comments"), QStringLiteral("Released under the MIT licence."));
         auto* panel = AboutBox->findChild<QFrame*>(QStringLiteral("Panel1"));
         QVERIFY(panel != nullptr);
         QCOMPARE(panel->geometry(), QRect(8, 8, 225, 97));

@@ -1,0 +1,96 @@
+# Sourced by the smoke tests (and scripts/install-check): the check for their
+# tools, a wait helper, a virtual X server of their own, and with
+# begin_smoke_test a private folder and the game's window on that server.
+
+# Skips the test (status 77) when one of the given programs is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed (see scripts/deps.sh)"
+            exit 77
+        fi
+    done
+}
+
+# Ends a process this test started, if it still runs, and reaps it.
+stop_process() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; ++i)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts Xvfb on a display number it picks itself (-displayfd), so tests run side
+# by side never race for one; sets DISPLAY. Its log goes to $1.
+virtual_x_pid=
+start_virtual_x() {
+    local log=$1
+    local number_file
+    number_file=$(mktemp)
+    # A timeout well past any test's own waits ends it should the test be killed.
+    timeout 120 Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 1024x768x24 \
+        >"$number_file" 2>"$log" &
+    virtual_x_pid=$!
+    wait_for 50 test -s "$number_file" || {
+        rm -f "$number_file"
+        return 1
+    }
+    DISPLAY=:$(head -n 1 "$number_file")
+    export DISPLAY
+    rm -f "$number_file"
+}
+
+stop_virtual_x() {
+    stop_process "$virtual_x_pid"
+    virtual_x_pid=
+}
+
+# A private folder $work, removed at the end with every process the test
+# started: game_pid, helper_pid and the virtual X server.
+begin_smoke_test() {
+    work=$(mktemp -d)
+    game_pid=
+    helper_pid=
+    trap end_smoke_test EXIT
+    trap 'exit 1' INT TERM HUP
+}
+end_smoke_test() {
+    stop_process "$game_pid"
+    stop_process "$helper_pid"
+    stop_virtual_x
+    rm -rf "$work"
+}
+
+# Fails the test, keeping the last screenshot where keep_shot names a file.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${keep_shot:-}" ] && [ -f "$work/shot.png" ] && cp "$work/shot.png" "$keep_shot"
+    exit 1
+}
+
+# Starts $game on the virtual X server, with the given arguments, and waits
+# for its window: sets game_pid and window. A Wayland session the tests run in
+# is left alone. The game runs under a timeout well past the test's own waits,
+# so it ends even if the test is killed without its traps.
+show_game_window() {
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$game" "$@" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    wait_for 100 game_window_shown && kill -0 "$game_pid" 2>/dev/null ||
+        fail "the game's window did not appear; its output: $(cat "$work/game.log")"
+    window=$(xdotool search --onlyvisible --name '^Korvel Game$' | head -n 1)
+}
+game_window_shown() {
+    kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
+    xdotool search --onlyvisible --name '^Korvel Game$'
+}
