@@ -2,12 +2,15 @@
 # tools, a wait helper, a virtual X server of their own, and with
 # begin_smoke_test a private folder and the game's window on that server.
 
-# Skips the test (status 77) when one of the given programs is missing.
+# Skips the test (status 77) when one of the given programs is missing; with
+# KORVEL_SMOKE_REQUIRED=1 (CI, where scripts/deps.sh installs them) it fails
+# instead, so that a missing install step cannot pass as a skip.
 require_tools() {
     local tool
     for tool in "$@"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "skipped: $tool is not installed (see scripts/deps.sh)"
+            [ "${KORVEL_SMOKE_REQUIRED:-0}" = 1 ] && exit 1
             exit 77
         fi
     done
