@@ -1,13 +1,45 @@
 #include "ThreatSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cstdlib>
+#include <cassert>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "AnswerTable.h"
+#include "BoardSymmetry.h"
+#include "Marks.h"
 
 namespace {
 
-constexpr std::int8_t kNoTrueDepth = 127;
-constexpr int kTableBits = 17;
+constexpr int kMaxSize = ThreatSearch::kMaxSize;
+constexpr int kMaxCells = kMaxSize * kMaxSize;
+constexpr int kMaxLines = 2 * kMaxSize + 2;
+constexpr int kMaxDepth = ThreatSearch::kMaxDepth;
+constexpr int kSmallCells = 64;  // boards that fit one 64-bit word
+constexpr int kMaxSymmetries = 4;
+
+// What a cell holds, for the search. A byte of neither side is counted as a
+// mark of both, so that no line through it is open or fillable for either
+// side: neither can ever fill it.
+constexpr int kFreeMark = -1;
+constexpr int kBothSides = 2;
+
+// Line masks: rows 0..n-1, columns n..2n-1, main diagonal 2n, anti-diagonal
+// 2n+1, so that ascending bit order is the order row, column, main diagonal,
+// anti-diagonal of the lines through a cell.
+using LineMask = std::uint32_t;
+static_assert(kMaxLines <= 32, "a line mask holds every line");
+// A line's free cells by place along it.
+using PlaceMask = std::uint32_t;
+static_assert(kMaxSize <= 32, "a place mask holds every cell of a line");
+// Cells along a line are stored as bytes.
+static_assert(kMaxCells <= 255, "a cell index fits a byte");
+static_assert(kMaxCells < AnswerTable::kAnyCell, "no cell is taken for the table's any-cell");
+static_assert(kSmallCells <= 64, "small boards fit one word");
+static_assert(kMaxDepth < 127, "the table keeps depths in a signed byte");
 
 template <typename Bits, typename Visit>
 void ForEachBit(const Bits& bits, Visit visit) {
@@ -38,84 +70,121 @@ bool TestBit(const Bits& bits, int index) {
     return (bits[index >> 6] >> (index & 63) & 1) != 0;
 }
 
-std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+// At most four bits are ever set where lines through one cell are counted;
+// a loop is cheaper than the library call std::popcount becomes without a
+// target that has the instruction.
+int CountLines(LineMask lines) {
+    int count = 0;
+    for (; lines != 0; lines &= lines - 1)
+        ++count;
+    return count;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// AnswerTable
-
-ThreatSearch::AnswerTable::Entry& ThreatSearch::AnswerTable::Slot(std::uint64_t hash, int cell,
-                                                                  int side) {
-    // Allocated on first use: most engines (every test position, every board
-    // the user only glances at) never search deep enough to need it.
-    if (entries_.empty()) entries_.resize(std::size_t{1} << kTableBits);
-    const std::uint64_t key =
-        (hash ^ (static_cast<std::uint64_t>(cell * 2 + side + 1) * 0xD1B54A32D192ED03ULL)) *
-        0x9E3779B97F4A7C15ULL;
-    return entries_[key >> (64 - kTableBits)];
+bool TwoOrMore(LineMask lines) {
+    return (lines & (lines - 1)) != 0;
 }
 
-bool ThreatSearch::AnswerTable::Holds(const Entry& entry, const Key& key, int cell,
-                                      int side) const {
-    return entry.generation == generation_ && entry.cell == cell && entry.side == side &&
-           entry.key == key;
-}
+// The search on boards of up to 64 * kWords cells; the answer table and the
+// symmetries serve only the one-word boards.
+template <int kWords>
+class LineSearch final : public ThreatSearch {
+public:
+    explicit LineSearch(int size);
 
-int ThreatSearch::AnswerTable::Find(const Key& key, std::uint64_t hash, int cell, int side,
-                                    int depth) {
-    if (depth >= kNoTrueDepth) return -1;
-    const Entry& entry = Slot(hash, cell, side);
-    if (!Holds(entry, key, cell, side)) return -1;
-    if (depth <= entry.falseDepth) return 0;
-    if (depth >= entry.trueDepth) return 1;
-    return -1;
-}
+    void Load(const std::vector<char>& board) override;
+    void Forget() override { answers_.Clear(); }
+    bool CanForceLine(int depth, int cell, int attacker) override;
+    bool HasForcingMove(int depth, int attacker) override;
+    int ScoreCell(int cell, int level) override;
+    void Place(int cell, int side) override;
+    void Remove(int cell) override;
+    bool IsFree(int cell) const override { return mark_[cell] == kFreeMark; }
+    bool IsConsistent() const override;
 
-void ThreatSearch::AnswerTable::Store(const Key& key, std::uint64_t hash, int cell, int side,
-                                      int depth, bool answer) {
-    if (depth >= kNoTrueDepth) return;
-    Entry& entry = Slot(hash, cell, side);
-    if (!Holds(entry, key, cell, side)) {
-        entry.key = key;
-        entry.generation = generation_;
-        entry.cell = static_cast<std::int16_t>(cell);
-        entry.side = static_cast<std::int8_t>(side);
-        entry.falseDepth = 0;
-        entry.trueDepth = kNoTrueDepth;
+private:
+    using Bits = std::array<std::uint64_t, kWords>;
+    static constexpr bool kRemembers = kWords == 1;
+    static_assert(kWords * 64 >= kSmallCells && (kWords == 1 || kWords * 64 >= kMaxCells));
+
+    // The lines through one cell, in the order row, column, main diagonal,
+    // anti-diagonal, with the cell's place along each.
+    struct CellLines {
+        int count = 0;
+        std::array<int, 4> line{};
+        std::array<int, 4> place{};
+    };
+
+    // Step by step, as argued at each.
+    bool Search(int depth, int cell, int attacker);
+    bool EveryReplyFails(int depth, int attacker);
+    bool AttackerGoesOn(int depth, int reply, int attacker);
+    bool SurvivesReply(int depth, int reply, int attacker);
+    bool SurvivesReplyAtTwo(int reply, int attacker) const;
+    int ForcedReply(int cell, int mover) const;
+    Bits CellsOnTwoOpenLines(int attacker, int depth, LineMask closed = 0) const;
+
+    // Line masks from the running counts.
+    LineMask WithAtLeast(int side, int marks) const { return atLeast_[side][std::max(0, marks)]; }
+    LineMask WithExactly(int side, int marks) const {
+        return WithAtLeast(side, marks) & ~WithAtLeast(side, marks + 1);
     }
-    const auto d = static_cast<std::int8_t>(depth);
-    if (answer) {
-        entry.trueDepth = std::min(entry.trueDepth, d);
-    } else {
-        entry.falseDepth = std::max(entry.falseDepth, d);
+    LineMask Open(int attacker, int depth) const {
+        return WithAtLeast(attacker, size_ - depth) & ~atLeast_[1 - attacker][1];
     }
-}
+    // Lines a side fills with one more mark: size - 1 of its marks, no other.
+    LineMask Fillable(int side) const {
+        return WithExactly(side, size_ - 1) & ~atLeast_[1 - side][1];
+    }
 
-// ---------------------------------------------------------------------------
-// Position and lines
+    void Count(int cell, int side, int delta);
+    void Occupy(int cell, int mark);
+    void Vacate(int cell);
 
-ThreatSearch::ThreatSearch(int size)
-    : size_(size), cells_(size * size), lines_(2 * size + 2), remembers_(cells_ <= 64) {
-    // The tables below are sized for the largest board; a larger one would
-    // write past them.
-    if (size < 1 || size > kMaxSize) std::abort();
+    AnswerTable::Question Canonical(int cell, int attacker) const;
+    int Recall(int cell, int attacker, int depth);
+    void Remember(int cell, int attacker, int depth, bool answer);
+
+    int size_;
+    int cells_;
+    int lines_;
+    // Counts are ints, not bytes: stores through a byte type would make the
+    // compiler reload every other field after each one.
+    std::array<int, kMaxCells> mark_;  // kFreeMark, a side or kBothSides
+    std::array<CellLines, kMaxCells> cellLines_{};
+    std::array<LineMask, kMaxCells> cellLineMask_{};
+    std::array<std::array<std::uint8_t, kMaxSize>, kMaxLines> lineCells_{};  // by place
+    std::array<Bits, kMaxLines> lineBits_{};
+    std::array<std::array<int, kMaxLines>, 2> count_{};  // per side, per line
+    // Per side, per number of marks k: the lines holding at least k of them.
+    std::array<std::array<LineMask, kMaxSize + 2>, 2> atLeast_{};
+    std::array<PlaceMask, kMaxLines> lineFree_{};
+    Bits free_{};
+    std::array<Bits, 2> sides_{};
+
+    // One-word boards: each side's marks as every exact symmetry shows them,
+    // the identity first, kept in step with each mark.
+    int symmetries_ = 1;
+    std::array<std::array<std::uint8_t, kSmallCells>, kMaxSymmetries> image_{};
+    std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen_{};
+    AnswerTable answers_;
+
+    std::array<int, kMaxDepth + 1> forcingCell_;  // per depth, the last cell that forced
+};
+
+template <int kWords>
+LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lines_(2 * size + 2) {
+    assert(size >= kMinSize && size <= kMaxSize && cells_ <= kWords * 64);
     mark_.fill(kFreeMark);
     forcingCell_.fill(kNoCell);
-    auto addLine = [&](int line, int i, int col, int row) {
+    auto addLine = [&](int line, int place, int col, int row) {
         const int cell = row * size + col;
-        lineCells_[line][i] = static_cast<std::uint8_t>(cell);
+        lineCells_[line][place] = static_cast<std::uint8_t>(cell);
         SetBit(lineBits_[line], cell);
         CellLines& through = cellLines_[cell];
         through.line[through.count] = line;
-        cellLineMask_[cell] |= 1u << line;
-        through.index[through.count] = i;
+        through.place[through.count] = place;
         ++through.count;
+        cellLineMask_[cell] |= LineMask{1} << line;
     };
     // Visited cell by cell so that each cell's lines come in the order row,
     // column, main diagonal, anti-diagonal.
@@ -128,129 +197,227 @@ ThreatSearch::ThreatSearch(int size)
         }
     }
     for (int line = 0; line < lines_; ++line)
-        lineFree_[line] = (1u << size) - 1;
+        lineFree_[line] = (PlaceMask{1} << size) - 1;
     for (int cell = 0; cell < cells_; ++cell)
         SetBit(free_, cell);
-    std::uint64_t seed = 0x4B6F7276656C2021ULL;
-    for (auto& keys : zobrist_)
-        keys = {SplitMix(seed), SplitMix(seed)};
+    for (auto& side : atLeast_)
+        side[0] = (LineMask{1} << lines_) - 1;
+    if constexpr (kRemembers) {
+        const std::vector<std::vector<int>> symmetries = BoardSymmetry::ExactSymmetries(size);
+        symmetries_ = static_cast<int>(symmetries.size());
+        assert(symmetries_ <= kMaxSymmetries);
+        for (int s = 0; s < symmetries_; ++s) {
+            for (int cell = 0; cell < cells_; ++cell)
+                image_[s][cell] = static_cast<std::uint8_t>(symmetries[s][cell]);
+        }
+    }
+    assert(IsConsistent());
 }
 
-void ThreatSearch::Load(const std::vector<char>& board) {
+// The one place where marks change: every count, mask and bitboard of
+// `side`'s marks follows here.
+template <int kWords>
+void LineSearch<kWords>::Count(int cell, int side, int delta) {
+    const CellLines& through = cellLines_[cell];
+    for (int k = 0; k < through.count; ++k) {
+        const int line = through.line[k];
+        const LineMask bit = LineMask{1} << line;
+        int& count = count_[side][line];
+        if (delta > 0) {
+            atLeast_[side][++count] |= bit;
+        } else {
+            atLeast_[side][count--] &= ~bit;
+        }
+    }
+    if (delta > 0) {
+        SetBit(sides_[side], cell);
+    } else {
+        ClearBit(sides_[side], cell);
+    }
+    if constexpr (kRemembers) {
+        for (int s = 1; s < symmetries_; ++s)
+            seen_[s][side] ^= std::uint64_t{1} << image_[s][cell];
+    }
+}
+
+template <int kWords>
+void LineSearch<kWords>::Occupy(int cell, int mark) {
+    const CellLines& through = cellLines_[cell];
+    for (int k = 0; k < through.count; ++k)
+        lineFree_[through.line[k]] &= ~(PlaceMask{1} << through.place[k]);
+    ClearBit(free_, cell);
+    mark_[cell] = mark;
+}
+
+template <int kWords>
+void LineSearch<kWords>::Vacate(int cell) {
+    const CellLines& through = cellLines_[cell];
+    for (int k = 0; k < through.count; ++k)
+        lineFree_[through.line[k]] |= PlaceMask{1} << through.place[k];
+    SetBit(free_, cell);
+    mark_[cell] = kFreeMark;
+}
+
+template <int kWords>
+void LineSearch<kWords>::Place(int cell, int side) {
+    assert(cell >= 0 && cell < cells_ && mark_[cell] == kFreeMark);
+    assert(side == kComputerSide || side == kPlayerSide);
+    Count(cell, side, 1);
+    Occupy(cell, side);
+    assert(IsConsistent());
+}
+
+template <int kWords>
+void LineSearch<kWords>::Remove(int cell) {
+    assert(cell >= 0 && cell < cells_);
+    assert(mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide);
+    Count(cell, mark_[cell], -1);
+    Vacate(cell);
+    assert(IsConsistent());
+}
+
+// The one place where the search's copy of the position is brought in step
+// with the game's board.
+template <int kWords>
+void LineSearch<kWords>::Load(const std::vector<char>& board) {
+    assert(board.size() == static_cast<std::size_t>(cells_));
     bool changed = false;
     for (int cell = 0; cell < cells_; ++cell) {
-        const int want = board[cell] == 'C'   ? kComputerSide
-                         : board[cell] == 'P' ? kPlayerSide
-                                              : kFreeMark;
-        if (mark_[cell] == want) continue;
-        if (mark_[cell] != kFreeMark) Remove(cell);
-        if (want != kFreeMark) Place(cell, want);
+        const char byte = board[cell];
+        const int want = byte == KorvelMarks::kFree       ? kFreeMark
+                         : byte == KorvelMarks::kComputer ? kComputerSide
+                         : byte == KorvelMarks::kPlayer   ? kPlayerSide
+                                                          : kBothSides;
+        const int have = mark_[cell];
+        if (have == want) continue;
         changed = true;
+        if (have != kFreeMark) {
+            if (have != kPlayerSide) Count(cell, kComputerSide, -1);
+            if (have != kComputerSide) Count(cell, kPlayerSide, -1);
+            Vacate(cell);
+        }
+        if (want != kFreeMark) {
+            if (want != kPlayerSide) Count(cell, kComputerSide, 1);
+            if (want != kComputerSide) Count(cell, kPlayerSide, 1);
+            Occupy(cell, want);
+        }
     }
+    assert(IsConsistent());
     if (changed) Forget();
 }
 
-void ThreatSearch::Forget() {
-    answers_.Clear();
+template <int kWords>
+bool LineSearch<kWords>::IsConsistent() const {
+    std::array<std::array<int, kMaxLines>, 2> count{};
+    std::array<Bits, 2> sides{};
+    Bits free{};
+    for (int cell = 0; cell < kMaxCells; ++cell) {
+        const int mark = mark_[cell];
+        if (cell >= cells_) {
+            if (mark != kFreeMark) return false;
+            continue;
+        }
+        if (mark == kFreeMark) {
+            SetBit(free, cell);
+            continue;
+        }
+        if (mark != kComputerSide && mark != kPlayerSide && mark != kBothSides) return false;
+        for (int side = 0; side < 2; ++side) {
+            if (mark != kBothSides && mark != side) continue;
+            SetBit(sides[side], cell);
+            const CellLines& through = cellLines_[cell];
+            for (int k = 0; k < through.count; ++k)
+                ++count[side][through.line[k]];
+        }
+    }
+    if (free != free_ || sides != sides_ || count != count_) return false;
+    for (int line = 0; line < lines_; ++line) {
+        PlaceMask freePlaces = 0;
+        for (int place = 0; place < size_; ++place)
+            freePlaces |= PlaceMask{TestBit(free, lineCells_[line][place])} << place;
+        if (freePlaces != lineFree_[line]) return false;
+    }
+    for (int side = 0; side < 2; ++side) {
+        for (int marks = 0; marks < static_cast<int>(atLeast_[side].size()); ++marks) {
+            LineMask lines = 0;
+            for (int line = 0; line < lines_; ++line)
+                lines |= LineMask{count[side][line] >= marks} << line;
+            if (lines != atLeast_[side][marks]) return false;
+        }
+    }
+    if constexpr (kRemembers) {
+        for (int s = 1; s < kMaxSymmetries; ++s) {
+            for (int side = 0; side < 2; ++side) {
+                std::uint64_t seen = 0;
+                if (s < symmetries_) {
+                    ForEachBit(sides[side], [&](int cell) {
+                        seen |= std::uint64_t{1} << image_[s][cell];
+                        return true;
+                    });
+                }
+                if (seen != seen_[s][side]) return false;
+            }
+        }
+    }
+    return true;
 }
 
-void ThreatSearch::Place(int cell, int side) {
-    const int other = 1 - side;
-    const int full = size_ - 1;
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        // A line is fillable with one mark by a side while it holds size - 1
-        // of that side's marks and none of the other's. A defender's trial
-        // reply may fill its own line, which then stops being fillable.
-        const int own = count_[side][line];
-        const int theirs = count_[other][line];
-        completable_[other] -= theirs == full && own == 0;
-        completable_[side] += theirs == 0 ? (own + 1 == full) - (own == full) : 0;
-        count_[side][line] = own + 1;
-        lineFree_[line] &= ~(1u << through.index[k]);
-    }
-    mark_[cell] = side;
-    SetBit(sides_[side], cell);
-    ClearBit(free_, cell);
-    hash_ ^= zobrist_[cell][side];
-}
+// ---------------------------------------------------------------------------
+// Remembered answers
 
-void ThreatSearch::Remove(int cell) {
-    const int side = mark_[cell];
-    const int other = 1 - side;
-    const int full = size_ - 1;
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        const int own = count_[side][line];
-        const int theirs = count_[other][line];
-        completable_[side] += theirs == 0 ? (own - 1 == full) - (own == full) : 0;
-        completable_[other] += theirs == full && own == 1;
-        count_[side][line] = own - 1;
-        lineFree_[line] |= 1u << through.index[k];
+// The question as the table keys it: the attacker's and the defender's marks,
+// so that both sides share their answers (the search treats the two alike),
+// under the exact symmetry that gives the smallest pair, with the cell carried
+// along. Any rule for choosing among symmetries that depends only on the
+// position would do; a position that two of them show alike gives the same
+// answer for the cell under either.
+template <int kWords>
+AnswerTable::Question LineSearch<kWords>::Canonical(int cell, int attacker) const {
+    const int defender = 1 - attacker;
+    AnswerTable::Question question{sides_[attacker][0], sides_[defender][0], cell};
+    int best = 0;
+    for (int s = 1; s < symmetries_; ++s) {
+        const std::uint64_t a = seen_[s][attacker];
+        const std::uint64_t d = seen_[s][defender];
+        if (a < question.attacker || (a == question.attacker && d < question.defender)) {
+            question.attacker = a;
+            question.defender = d;
+            best = s;
+        }
     }
-    mark_[cell] = kFreeMark;
-    ClearBit(sides_[side], cell);
-    SetBit(free_, cell);
-    hash_ ^= zobrist_[cell][side];
+    if (cell != AnswerTable::kAnyCell) question.cell = image_[best][cell];
+    return question;
 }
 
 // Below depth 4 a search costs less than looking it up: at depth 3 every
-// question it asks is settled by counts (see Search), and the table's memory
-// is far slower than the board's.
-int ThreatSearch::Recall(int cell, int attacker, int depth) {
-    if (!remembers_ || depth < 4) return -1;
-    return answers_.Find(Key(), hash_, cell, attacker, depth);
+// question it asks is settled by counts (see Search).
+constexpr int kRememberedDepth = 4;
+
+template <int kWords>
+int LineSearch<kWords>::Recall(int cell, int attacker, int depth) {
+    if constexpr (!kRemembers) {
+        return AnswerTable::kUnknown;
+    } else {
+        if (depth < kRememberedDepth) return AnswerTable::kUnknown;
+        return answers_.Find(Canonical(cell, attacker), depth);
+    }
 }
 
-void ThreatSearch::Remember(int cell, int attacker, int depth, bool answer) {
-    if (remembers_ && depth >= 4) answers_.Store(Key(), hash_, cell, attacker, depth, answer);
+template <int kWords>
+void LineSearch<kWords>::Remember(int cell, int attacker, int depth, bool answer) {
+    if constexpr (kRemembers) {
+        if (depth >= kRememberedDepth) answers_.Store(Canonical(cell, attacker), depth, answer);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // The search
 
-// The lines through `cell` open for `attacker` at `depth`: at least
-// size - depth of its marks and none of the other side's. Writes them to
-// `open` in the usual order and returns how many there are, or -1 when one of
-// them is filled by a mark on this cell.
-int ThreatSearch::OpenLines(int cell, int attacker, int depth, int* open) const {
-    const CellLines& through = cellLines_[cell];
-    int openCount = 0;
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        if (IsOpen(line, attacker, depth)) {
-            if (count_[attacker][line] == size_ - 1) return -1;
-            open[openCount++] = line;
-        }
-    }
-    return openCount;
-}
-
-// The free cells that lie on two or more lines open for `attacker` at
-// `depth`: the only cells, besides those that fill a line, where it can force.
-// Lines in `closedLines` (bits by line) count as closed.
-ThreatSearch::Bits ThreatSearch::CellsOnTwoOpenLines(int attacker, int depth,
-                                                     std::uint32_t closedLines) const {
-    Bits once{};
-    Bits twice{};
-    const int words = (cells_ + 63) / 64;
-    for (int line = 0; line < lines_; ++line) {
-        if (!IsOpen(line, attacker, depth) || (closedLines >> line & 1) != 0) continue;
-        for (int w = 0; w < words; ++w) {
-            twice[w] |= once[w] & lineBits_[line][w];
-            once[w] |= lineBits_[line][w];
-        }
-    }
-    for (int w = 0; w < words; ++w)
-        twice[w] &= free_[w];
-    return twice;
-}
-
-bool ThreatSearch::CanForceLine(int depth, int cell, int attacker) {
-    if (depth <= 0 || !IsFree(cell)) return false;
-    return Search(depth, cell, attacker);
+template <int kWords>
+bool LineSearch<kWords>::CanForceLine(int depth, int cell, int attacker) {
+    if (depth <= 0 || cell < 0 || cell >= cells_ || !IsFree(cell)) return false;
+    if (attacker != kComputerSide && attacker != kPlayerSide) return false;
+    return Search(std::min(depth, kMaxDepth), cell, attacker);
 }
 
 // Monotone in the depth: true at d implies true at d + 1. By induction on d
@@ -259,13 +426,14 @@ bool ThreatSearch::CanForceLine(int depth, int cell, int attacker) {
 // and continue, as continuing asks questions one level down; the forced reply
 // does not depend on the depth; and both branches ask only CanForceLine and
 // HasForcingMove one level down, which are monotone by induction.
-bool ThreatSearch::Search(int depth, int cell, int attacker) {
+template <int kWords>
+bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // Steps 1 to 5: the counts decide before any mark is placed. At depth 1 an
     // open line is one that this mark fills.
-    int open[4];
-    const int openCount = OpenLines(cell, attacker, depth, open);
-    if (openCount < 0) return true;
-    if (openCount < 2) return false;
+    const LineMask through = cellLineMask_[cell];
+    const LineMask open = through & Open(attacker, depth);
+    if ((open & Fillable(attacker)) != 0) return true;
+    if (!TwoOrMore(open)) return false;
 
     // At depth 2 two open lines always win. Each holds size - 2 marks of the
     // attacker and none of the defender's (one more would have been filled
@@ -276,13 +444,10 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
     if (depth == 2) return true;
     // And so at every depth, by monotonicity, when two lines are open at depth
     // 2 already.
-    int openAtTwo = 0;
-    for (int i = 0; i < openCount; ++i)
-        openAtTwo += count_[attacker][open[i]] >= size_ - 2;
-    if (openAtTwo >= 2) return true;
+    if (TwoOrMore(open & Open(attacker, 2))) return true;
 
     const int known = Recall(cell, attacker, depth);
-    if (known >= 0) return known == 1;
+    if (known != AnswerTable::kUnknown) return known == 1;
 
     // Step 6 onwards, on the attacker's trial mark.
     Place(cell, attacker);
@@ -291,10 +456,12 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
     // Step 7: only "two lines continue or not" matters, so the scan stops as
     // soon as that is settled; the questions it skips have no lasting effect.
     int continuing = 0;
-    for (int i = 0; i < openCount && continuing < 2 && continuing + openCount - i >= 2; ++i) {
-        const int line = open[i];
-        for (unsigned bits = lineFree_[line]; bits != 0; bits &= bits - 1) {
-            if (Search(deeper, lineCells_[line][std::countr_zero(bits)], attacker)) {
+    int unscanned = CountLines(open);
+    for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
+         lines &= lines - 1, --unscanned) {
+        const int line = std::countr_zero(lines);
+        for (PlaceMask places = lineFree_[line]; places != 0; places &= places - 1) {
+            if (Search(deeper, lineCells_[line][std::countr_zero(places)], attacker)) {
                 ++continuing;
                 break;
             }
@@ -318,7 +485,8 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
 
 // Step 10: the attacker must win against every reply. The answer is the same
 // whatever order the replies are tried in.
-bool ThreatSearch::EveryReplyFails(int depth, int attacker) {
+template <int kWords>
+bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
     ForEachBit(free_, [&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
@@ -329,8 +497,14 @@ bool ThreatSearch::EveryReplyFails(int depth, int attacker) {
 
 // Whether the attacker goes on to force a line within `depth` once the
 // defender has put a mark on `reply`.
-bool ThreatSearch::SurvivesReply(int depth, int reply, int attacker) {
-    if (StillCompletesAfter(reply, attacker)) return true;
+//
+// If the attacker can still fill a line with one mark after the reply, the
+// defender's mark forces no answer (the attacker is never forced while it can
+// fill a line) and HasForcingMove holds at every depth: the reply need not be
+// tried at all.
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
+    if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
     if (depth == 2) return SurvivesReplyAtTwo(reply, attacker);
     Place(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
@@ -345,45 +519,31 @@ bool ThreatSearch::SurvivesReply(int depth, int reply, int attacker) {
 // depth 2 (see Search; filling a line is ruled out here). So: a direct threat
 // that the reply makes dictates the answer, which must lie on two such lines;
 // without one, any free cell on two such lines will do.
-bool ThreatSearch::SurvivesReplyAtTwo(int reply, int attacker) const {
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReplyAtTwo(int reply, int attacker) const {
     const int defender = 1 - attacker;
-    const std::uint32_t closed = cellLineMask_[reply];
-    auto openAfterReply = [&](int line) {
-        return (closed >> line & 1) == 0 && IsOpen(line, attacker, 2);
-    };
-    const CellLines& through = cellLines_[reply];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        if (count_[defender][line] != size_ - 2 || count_[attacker][line] != 0) continue;
-        const unsigned others = lineFree_[line] & ~(1u << through.index[k]);
-        const CellLines& answer = cellLines_[lineCells_[line][std::countr_zero(others)]];
-        int open = 0;
-        for (int m = 0; m < answer.count; ++m)
-            open += openAfterReply(answer.line[m]);
-        return open >= 2;
+    const LineMask closed = cellLineMask_[reply];
+    const LineMask openAfterReply = Open(attacker, 2) & ~closed;
+    // Lines the reply turns into a direct threat: size - 2 of the defender's
+    // marks and none of the attacker's, so that one cell besides the reply is
+    // free. The first in the usual order dictates the answer.
+    const LineMask threats = closed & WithExactly(defender, size_ - 2) & ~atLeast_[attacker][1];
+    if (threats != 0) {
+        const int line = std::countr_zero(threats);
+        const int place = cellLines_[reply].place[CountLines(closed & ((LineMask{1} << line) - 1))];
+        const PlaceMask others = lineFree_[line] & ~(PlaceMask{1} << place);
+        assert(others != 0);
+        const int answer = lineCells_[line][std::countr_zero(others)];
+        return TwoOrMore(cellLineMask_[answer] & openAfterReply);
     }
     // The reply's own cell lies only on closed lines, so it is never counted.
     return AnyBit(CellsOnTwoOpenLines(attacker, 2, closed));
 }
 
-// Whether the attacker can still fill a line with one mark once the defender
-// has put a mark on `reply`. Then the defender's mark forces no answer (the
-// attacker is never forced while it can fill a line) and HasForcingMove holds
-// at every depth, so the attacker goes on successfully: the reply need not be
-// tried at all.
-bool ThreatSearch::StillCompletesAfter(int reply, int attacker) const {
-    int blocked = 0;
-    const CellLines& through = cellLines_[reply];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        blocked += count_[attacker][line] == size_ - 1 && count_[1 - attacker][line] == 0;
-    }
-    return completable_[attacker] > blocked;
-}
-
 // After the defender's mark on `reply`: a direct threat of the defender
 // dictates the attacker's answer, otherwise the attacker may go on anywhere.
-bool ThreatSearch::AttackerGoesOn(int depth, int reply, int attacker) {
+template <int kWords>
+bool LineSearch<kWords>::AttackerGoesOn(int depth, int reply, int attacker) {
     const int answer = ForcedReply(reply, 1 - attacker);
     if (answer != kNoCell) return Search(depth, answer, attacker);
     return HasForcingMove(depth, attacker);
@@ -391,38 +551,59 @@ bool ThreatSearch::AttackerGoesOn(int depth, int reply, int attacker) {
 
 // The one cell on which the other side must block the direct threat that
 // `mover` has just made through `cell`, or kNoCell: none, or the other side
-// can fill a line of its own and is not forced.
-int ThreatSearch::ForcedReply(int cell, int mover) const {
-    const int other = 1 - mover;
-    if (HasCompletingMove(other)) return kNoCell;
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        if (count_[mover][line] == size_ - 1 && count_[other][line] == 0) {
-            return lineCells_[line][std::countr_zero(lineFree_[line])];
-        }
-    }
-    return kNoCell;
+// can fill a line of its own and is not forced. A direct threat is a line
+// with size - 1 of the mover's marks and nothing else, so its one other cell
+// is free; the first such line in the usual order gives the reply.
+template <int kWords>
+int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
+    if (Fillable(1 - mover) != 0) return kNoCell;
+    const LineMask threats = cellLineMask_[cell] & Fillable(mover);
+    if (threats == 0) return kNoCell;
+    const int line = std::countr_zero(threats);
+    assert(lineFree_[line] != 0);
+    return lineCells_[line][std::countr_zero(lineFree_[line])];
 }
 
-bool ThreatSearch::HasForcingMove(int depth, int attacker) {
-    if (depth <= 0) return false;
+// The free cells that lie on two or more lines open for `attacker` at
+// `depth`: the only cells, besides those that fill a line, where it can force.
+// Lines in `closed` count as closed.
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int attacker, int depth,
+                                                                          LineMask closed) const {
+    Bits once{};
+    Bits twice{};
+    for (LineMask lines = Open(attacker, depth) & ~closed; lines != 0; lines &= lines - 1) {
+        const Bits& cells = lineBits_[std::countr_zero(lines)];
+        for (int w = 0; w < kWords; ++w) {
+            twice[w] |= once[w] & cells[w];
+            once[w] |= cells[w];
+        }
+    }
+    for (int w = 0; w < kWords; ++w)
+        twice[w] &= free_[w];
+    return twice;
+}
+
+template <int kWords>
+bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
+    if (depth <= 0 || (attacker != kComputerSide && attacker != kPlayerSide)) return false;
+    depth = std::min(depth, kMaxDepth);
     // A cell that fills a line forces it at every depth; any other cell needs
     // two open lines, which depth 1 never gives.
-    if (HasCompletingMove(attacker)) return true;
+    if (Fillable(attacker) != 0) return true;
     if (depth == 1) return false;
     // At depth 2 a cell on two open lines always forces (see Search), and so
     // it does at every greater depth.
     if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
     if (depth == 2) return false;
 
-    const int known = Recall(kAnyCell, attacker, depth);
-    if (known >= 0) return known == 1;
+    const int known = Recall(AnswerTable::kAnyCell, attacker, depth);
+    if (known != AnswerTable::kUnknown) return known == 1;
 
     // Any order gives the same answer; the cell that forced last at this depth
     // is tried first, as it often forces again after another reply.
     Bits cells = CellsOnTwoOpenLines(attacker, depth);
-    int& killer = forcingCell_[std::min<std::size_t>(depth, forcingCell_.size() - 1)];
+    int& killer = forcingCell_[depth];
     const int first = killer;
     bool result = false;
     if (first >= 0 && TestBit(cells, first)) {
@@ -436,11 +617,13 @@ bool ThreatSearch::HasForcingMove(int depth, int attacker) {
             return !result;
         });
     }
-    Remember(kAnyCell, attacker, depth, result);
+    Remember(AnswerTable::kAnyCell, attacker, depth, result);
     return result;
 }
 
-int ThreatSearch::ScoreCell(int cell, int level) {
+template <int kWords>
+int LineSearch<kWords>::ScoreCell(int cell, int level) {
+    level = std::clamp(level, 0, kMaxDepth);
     // Deepest first: by monotonicity a side that forces nothing at `level`
     // forces nothing at any smaller depth, which settles most cells in two
     // questions.
@@ -452,4 +635,21 @@ int ThreatSearch::ScoreCell(int cell, int level) {
         if (player && CanForceLine(depth, cell, kPlayerSide)) return 2 * depth - 1;
     }
     return computer ? 2 * (level - 1) : 2 * level - 1;
+}
+
+}  // namespace
+
+int ThreatSearch::CheckedSize(int size) {
+    if (size < kMinSize || size > kMaxSize) {
+        throw std::invalid_argument("Board size " + std::to_string(size) + " is outside " +
+                                    std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+                                    ".");
+    }
+    return size;
+}
+
+std::unique_ptr<ThreatSearch> ThreatSearch::Create(int size) {
+    CheckedSize(size);
+    if (size * size <= kSmallCells) return std::make_unique<LineSearch<1>>(size);
+    return std::make_unique<LineSearch<(kMaxCells + 63) / 64>>(size);
 }
