@@ -32,11 +32,7 @@ constexpr int kBothSides = 2;
 // anti-diagonal of the lines through a cell.
 using LineMask = std::uint32_t;
 static_assert(kMaxLines <= 32, "a line mask holds every line");
-// A line's free cells by place along it.
-using PlaceMask = std::uint32_t;
-static_assert(kMaxSize <= 32, "a place mask holds every cell of a line");
-// Cells along a line are stored as bytes.
-static_assert(kMaxCells <= 255, "a cell index fits a byte");
+static_assert(kMaxCells <= 255, "a cell index fits the table's byte");
 static_assert(kMaxCells < AnswerTable::kAnyCell, "no cell is taken for the table's any-cell");
 static_assert(kSmallCells <= 64, "small boards fit one word");
 static_assert(kMaxDepth < 127, "the table keeps depths in a signed byte");
@@ -53,6 +49,16 @@ void ForEachBit(const Bits& bits, Visit visit) {
 template <typename Bits>
 bool AnyBit(const Bits& bits) {
     return std::any_of(bits.begin(), bits.end(), [](std::uint64_t word) { return word != 0; });
+}
+
+// The lowest set bit; there must be one.
+template <typename Bits>
+int FirstBit(const Bits& bits) {
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        if (bits[w] != 0) return static_cast<int>(w * 64) + std::countr_zero(bits[w]);
+    }
+    assert(false && "no bit set");
+    return 0;
 }
 
 template <typename Bits>
@@ -107,11 +113,10 @@ private:
     static_assert(kWords * 64 >= kSmallCells && (kWords == 1 || kWords * 64 >= kMaxCells));
 
     // The lines through one cell, in the order row, column, main diagonal,
-    // anti-diagonal, with the cell's place along each.
+    // anti-diagonal.
     struct CellLines {
         int count = 0;
         std::array<int, 4> line{};
-        std::array<int, 4> place{};
     };
 
     // Step by step, as argued at each.
@@ -136,9 +141,15 @@ private:
         return WithExactly(side, size_ - 1) & ~atLeast_[1 - side][1];
     }
 
-    void Count(int cell, int side, int delta);
-    void Occupy(int cell, int mark);
-    void Vacate(int cell);
+    template <int kDelta>
+    void Count(int cell, int side);
+    // The free cells of a line.
+    Bits FreeOn(int line) const {
+        Bits cells = lineBits_[line];
+        for (int w = 0; w < kWords; ++w)
+            cells[w] &= free_[w];
+        return cells;
+    }
 
     AnswerTable::Question Canonical(int cell, int attacker) const;
     int Recall(int cell, int attacker, int depth);
@@ -152,12 +163,10 @@ private:
     std::array<int, kMaxCells> mark_;  // kFreeMark, a side or kBothSides
     std::array<CellLines, kMaxCells> cellLines_{};
     std::array<LineMask, kMaxCells> cellLineMask_{};
-    std::array<std::array<std::uint8_t, kMaxSize>, kMaxLines> lineCells_{};  // by place
     std::array<Bits, kMaxLines> lineBits_{};
     std::array<std::array<int, kMaxLines>, 2> count_{};  // per side, per line
     // Per side, per number of marks k: the lines holding at least k of them.
     std::array<std::array<LineMask, kMaxSize + 2>, 2> atLeast_{};
-    std::array<PlaceMask, kMaxLines> lineFree_{};
     Bits free_{};
     std::array<Bits, 2> sides_{};
 
@@ -165,6 +174,7 @@ private:
     // the identity first, kept in step with each mark.
     int symmetries_ = 1;
     std::array<std::array<std::uint8_t, kSmallCells>, kMaxSymmetries> image_{};
+    std::array<std::array<std::uint64_t, kMaxSymmetries>, kSmallCells> imageBit_{};
     std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen_{};
     AnswerTable answers_;
 
@@ -176,13 +186,11 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
     assert(size >= kMinSize && size <= kMaxSize && cells_ <= kWords * 64);
     mark_.fill(kFreeMark);
     forcingCell_.fill(kNoCell);
-    auto addLine = [&](int line, int place, int col, int row) {
+    auto addLine = [&](int line, int col, int row) {
         const int cell = row * size + col;
-        lineCells_[line][place] = static_cast<std::uint8_t>(cell);
         SetBit(lineBits_[line], cell);
         CellLines& through = cellLines_[cell];
         through.line[through.count] = line;
-        through.place[through.count] = place;
         ++through.count;
         cellLineMask_[cell] |= LineMask{1} << line;
     };
@@ -190,14 +198,12 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
     // column, main diagonal, anti-diagonal.
     for (int row = 0; row < size; ++row) {
         for (int col = 0; col < size; ++col) {
-            addLine(row, col, col, row);
-            addLine(size + col, row, col, row);
-            if (col == row) addLine(2 * size, col, col, row);
-            if (size - col - 1 == row) addLine(2 * size + 1, col, col, row);
+            addLine(row, col, row);
+            addLine(size + col, col, row);
+            if (col == row) addLine(2 * size, col, row);
+            if (size - col - 1 == row) addLine(2 * size + 1, col, row);
         }
     }
-    for (int line = 0; line < lines_; ++line)
-        lineFree_[line] = (PlaceMask{1} << size) - 1;
     for (int cell = 0; cell < cells_; ++cell)
         SetBit(free_, cell);
     for (auto& side : atLeast_)
@@ -207,63 +213,52 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
         symmetries_ = static_cast<int>(symmetries.size());
         assert(symmetries_ <= kMaxSymmetries);
         for (int s = 0; s < symmetries_; ++s) {
-            for (int cell = 0; cell < cells_; ++cell)
+            for (int cell = 0; cell < cells_; ++cell) {
                 image_[s][cell] = static_cast<std::uint8_t>(symmetries[s][cell]);
+                if (s > 0) imageBit_[cell][s] = std::uint64_t{1} << symmetries[s][cell];
+            }
         }
     }
     assert(IsConsistent());
 }
 
-// The one place where marks change: every count, mask and bitboard of
-// `side`'s marks follows here.
+// The one place where marks change: every count, line mask and bitboard of
+// `side`'s marks follows here. Inlined into the trial marks, which are a large
+// part of the search's time.
 template <int kWords>
-void LineSearch<kWords>::Count(int cell, int side, int delta) {
+template <int kDelta>
+void LineSearch<kWords>::Count(int cell, int side) {
+    static_assert(kDelta == 1 || kDelta == -1);
     const CellLines& through = cellLines_[cell];
     for (int k = 0; k < through.count; ++k) {
         const int line = through.line[k];
         const LineMask bit = LineMask{1} << line;
         int& count = count_[side][line];
-        if (delta > 0) {
+        if constexpr (kDelta > 0) {
             atLeast_[side][++count] |= bit;
         } else {
             atLeast_[side][count--] &= ~bit;
         }
     }
-    if (delta > 0) {
+    if constexpr (kDelta > 0) {
         SetBit(sides_[side], cell);
     } else {
         ClearBit(sides_[side], cell);
     }
     if constexpr (kRemembers) {
-        for (int s = 1; s < symmetries_; ++s)
-            seen_[s][side] ^= std::uint64_t{1} << image_[s][cell];
+        // Unused symmetries have no image bits, so this needs no loop.
+        for (int s = 1; s < kMaxSymmetries; ++s)
+            seen_[s][side] ^= imageBit_[cell][s];
     }
-}
-
-template <int kWords>
-void LineSearch<kWords>::Occupy(int cell, int mark) {
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k)
-        lineFree_[through.line[k]] &= ~(PlaceMask{1} << through.place[k]);
-    ClearBit(free_, cell);
-    mark_[cell] = mark;
-}
-
-template <int kWords>
-void LineSearch<kWords>::Vacate(int cell) {
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k)
-        lineFree_[through.line[k]] |= PlaceMask{1} << through.place[k];
-    SetBit(free_, cell);
-    mark_[cell] = kFreeMark;
 }
 
 template <int kWords>
 void LineSearch<kWords>::Place(int cell, int side) {
     assert(cell >= 0 && cell < cells_ && mark_[cell] == kFreeMark);
     assert(side == kComputerSide || side == kPlayerSide);
-    Count(cell, side, 1);
-    Occupy(cell, side);
+    Count<1>(cell, side);
+    ClearBit(free_, cell);
+    mark_[cell] = side;
     assert(IsConsistent());
 }
 
@@ -271,8 +266,9 @@ template <int kWords>
 void LineSearch<kWords>::Remove(int cell) {
     assert(cell >= 0 && cell < cells_);
     assert(mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide);
-    Count(cell, mark_[cell], -1);
-    Vacate(cell);
+    Count<-1>(cell, mark_[cell]);
+    SetBit(free_, cell);
+    mark_[cell] = kFreeMark;
     assert(IsConsistent());
 }
 
@@ -292,15 +288,16 @@ void LineSearch<kWords>::Load(const std::vector<char>& board) {
         if (have == want) continue;
         changed = true;
         if (have != kFreeMark) {
-            if (have != kPlayerSide) Count(cell, kComputerSide, -1);
-            if (have != kComputerSide) Count(cell, kPlayerSide, -1);
-            Vacate(cell);
+            if (have != kPlayerSide) Count<-1>(cell, kComputerSide);
+            if (have != kComputerSide) Count<-1>(cell, kPlayerSide);
+            SetBit(free_, cell);
         }
         if (want != kFreeMark) {
-            if (want != kPlayerSide) Count(cell, kComputerSide, 1);
-            if (want != kComputerSide) Count(cell, kPlayerSide, 1);
-            Occupy(cell, want);
+            if (want != kPlayerSide) Count<1>(cell, kComputerSide);
+            if (want != kComputerSide) Count<1>(cell, kPlayerSide);
+            ClearBit(free_, cell);
         }
+        mark_[cell] = want;
     }
     assert(IsConsistent());
     if (changed) Forget();
@@ -331,12 +328,6 @@ bool LineSearch<kWords>::IsConsistent() const {
         }
     }
     if (free != free_ || sides != sides_ || count != count_) return false;
-    for (int line = 0; line < lines_; ++line) {
-        PlaceMask freePlaces = 0;
-        for (int place = 0; place < size_; ++place)
-            freePlaces |= PlaceMask{TestBit(free, lineCells_[line][place])} << place;
-        if (freePlaces != lineFree_[line]) return false;
-    }
     for (int side = 0; side < 2; ++side) {
         for (int marks = 0; marks < static_cast<int>(atLeast_[side].size()); ++marks) {
             LineMask lines = 0;
@@ -459,13 +450,13 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     int unscanned = CountLines(open);
     for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
          lines &= lines - 1, --unscanned) {
-        const int line = std::countr_zero(lines);
-        for (PlaceMask places = lineFree_[line]; places != 0; places &= places - 1) {
-            if (Search(deeper, lineCells_[line][std::countr_zero(places)], attacker)) {
-                ++continuing;
-                break;
-            }
-        }
+        // Which free cell of the line is tried first changes nothing.
+        bool continues = false;
+        ForEachBit(FreeOn(std::countr_zero(lines)), [&](int next) {
+            continues = Search(deeper, next, attacker);
+            return !continues;
+        });
+        continuing += continues;
     }
 
     bool result = false;
@@ -529,11 +520,9 @@ bool LineSearch<kWords>::SurvivesReplyAtTwo(int reply, int attacker) const {
     // free. The first in the usual order dictates the answer.
     const LineMask threats = closed & WithExactly(defender, size_ - 2) & ~atLeast_[attacker][1];
     if (threats != 0) {
-        const int line = std::countr_zero(threats);
-        const int place = cellLines_[reply].place[CountLines(closed & ((LineMask{1} << line) - 1))];
-        const PlaceMask others = lineFree_[line] & ~(PlaceMask{1} << place);
-        assert(others != 0);
-        const int answer = lineCells_[line][std::countr_zero(others)];
+        Bits others = FreeOn(std::countr_zero(threats));
+        ClearBit(others, reply);
+        const int answer = FirstBit(others);
         return TwoOrMore(cellLineMask_[answer] & openAfterReply);
     }
     // The reply's own cell lies only on closed lines, so it is never counted.
@@ -559,9 +548,7 @@ int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
     if (Fillable(1 - mover) != 0) return kNoCell;
     const LineMask threats = cellLineMask_[cell] & Fillable(mover);
     if (threats == 0) return kNoCell;
-    const int line = std::countr_zero(threats);
-    assert(lineFree_[line] != 0);
-    return lineCells_[line][std::countr_zero(lineFree_[line])];
+    return FirstBit(FreeOn(std::countr_zero(threats)));
 }
 
 // The free cells that lie on two or more lines open for `attacker` at
