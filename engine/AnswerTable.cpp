@@ -24,8 +24,13 @@ bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
 
 int AnswerTable::Find(const Question& question, int depth) const {
     if (entries_.empty()) return kUnknown;
-    const Entry& entry = entries_[Index(question)];
-    if (!Holds(entry, question)) return kUnknown;
+    const std::size_t first = Index(question) & ~std::size_t{1};
+    const Entry* found = nullptr;
+    for (std::size_t i = first; i < first + kWays; ++i) {
+        if (Holds(entries_[i], question)) found = &entries_[i];
+    }
+    if (found == nullptr) return kUnknown;
+    const Entry& entry = *found;
     if (depth <= entry.falseDepth) return 0;
     if (depth >= entry.trueDepth) return 1;
     return kUnknown;
@@ -35,7 +40,17 @@ void AnswerTable::Store(const Question& question, int depth, bool answer) {
     assert(depth > 0 && depth < kNoTrueDepth);
     assert(question.cell >= 0 && question.cell <= kAnyCell);
     if (entries_.empty()) entries_.resize(std::size_t{1} << kBits);
-    Entry& entry = entries_[Index(question)];
+    const std::size_t first = Index(question) & ~std::size_t{1};
+    std::size_t slot = first;
+    while (slot < first + kWays && !Holds(entries_[slot], question))
+        ++slot;
+    if (slot == first + kWays) {
+        // A new question goes first; the one it displaces moves to the second
+        // place, and the oldest is forgotten.
+        entries_[first + 1] = entries_[first];
+        slot = first;
+    }
+    Entry& entry = entries_[slot];
     if (!Holds(entry, question)) {
         entry.attacker = question.attacker;
         entry.defender = question.defender;

@@ -40,7 +40,8 @@ public:
     std::size_t Bytes() const { return entries_.capacity() * sizeof(Entry); }
 
 private:
-    static constexpr int kBits = 13;
+    static constexpr int kBits = 14;
+    static constexpr std::size_t kWays = 2;
 
     struct Entry {
         std::uint64_t attacker = 0;

@@ -27,6 +27,10 @@ constexpr int kMaxSymmetries = 4;
 constexpr int kFreeMark = -1;
 constexpr int kBothSides = 2;
 
+// Below depth 4 a search costs less than looking it up: at depth 3 every
+// question it asks is settled by counts (see Search).
+constexpr int kRememberedDepth = 4;
+
 // Line masks: rows 0..n-1, columns n..2n-1, main diagonal 2n, anti-diagonal
 // 2n+1, so that ascending bit order is the order row, column, main diagonal,
 // anti-diagonal of the lines through a cell.
@@ -49,6 +53,41 @@ void ForEachBit(const Bits& bits, Visit visit) {
 template <typename Bits>
 bool AnyBit(const Bits& bits) {
     return std::any_of(bits.begin(), bits.end(), [](std::uint64_t word) { return word != 0; });
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords> operator&(std::array<std::uint64_t, kWords> a,
+                                            const std::array<std::uint64_t, kWords>& b) {
+    for (std::size_t w = 0; w < kWords; ++w)
+        a[w] &= b[w];
+    return a;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords> operator|(std::array<std::uint64_t, kWords> a,
+                                            const std::array<std::uint64_t, kWords>& b) {
+    for (std::size_t w = 0; w < kWords; ++w)
+        a[w] |= b[w];
+    return a;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords> operator~(std::array<std::uint64_t, kWords> a) {
+    for (auto& word : a)
+        word = ~word;
+    return a;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords>& operator&=(std::array<std::uint64_t, kWords>& a,
+                                              const std::array<std::uint64_t, kWords>& b) {
+    return a = a & b;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords>& operator|=(std::array<std::uint64_t, kWords>& a,
+                                              const std::array<std::uint64_t, kWords>& b) {
+    return a = a | b;
 }
 
 // The lowest set bit; there must be one.
@@ -122,6 +161,8 @@ private:
     // Step by step, as argued at each.
     bool Search(int depth, int cell, int attacker);
     bool EveryReplyFails(int depth, int attacker);
+    bool EveryReplyFailsAtTwo(int attacker) const;
+    Bits ForcingAtTwo(int attacker) const;
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
     bool SurvivesReplyAtTwo(int reply, int attacker) const;
@@ -142,7 +183,7 @@ private:
     }
 
     template <int kDelta>
-    void Count(int cell, int side);
+    [[gnu::always_inline]] void Count(int cell, int side);
     // The free cells of a line.
     Bits FreeOn(int line) const {
         Bits cells = lineBits_[line];
@@ -152,8 +193,7 @@ private:
     }
 
     AnswerTable::Question Canonical(int cell, int attacker) const;
-    int Recall(int cell, int attacker, int depth);
-    void Remember(int cell, int attacker, int depth, bool answer);
+    static bool Remembers(int depth) { return kRemembers && depth >= kRememberedDepth; }
 
     int size_;
     int cells_;
@@ -380,27 +420,6 @@ AnswerTable::Question LineSearch<kWords>::Canonical(int cell, int attacker) cons
     return question;
 }
 
-// Below depth 4 a search costs less than looking it up: at depth 3 every
-// question it asks is settled by counts (see Search).
-constexpr int kRememberedDepth = 4;
-
-template <int kWords>
-int LineSearch<kWords>::Recall(int cell, int attacker, int depth) {
-    if constexpr (!kRemembers) {
-        return AnswerTable::kUnknown;
-    } else {
-        if (depth < kRememberedDepth) return AnswerTable::kUnknown;
-        return answers_.Find(Canonical(cell, attacker), depth);
-    }
-}
-
-template <int kWords>
-void LineSearch<kWords>::Remember(int cell, int attacker, int depth, bool answer) {
-    if constexpr (kRemembers) {
-        if (depth >= kRememberedDepth) answers_.Store(Canonical(cell, attacker), depth, answer);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // The search
 
@@ -437,8 +456,13 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // 2 already.
     if (TwoOrMore(open & Open(attacker, 2))) return true;
 
-    const int known = Recall(cell, attacker, depth);
-    if (known != AnswerTable::kUnknown) return known == 1;
+    const bool remembers = Remembers(depth);
+    AnswerTable::Question question{};
+    if (remembers) {
+        question = Canonical(cell, attacker);
+        const int known = answers_.Find(question, depth);
+        if (known != AnswerTable::kUnknown) return known == 1;
+    }
 
     // Step 6 onwards, on the attacker's trial mark.
     Place(cell, attacker);
@@ -448,6 +472,12 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // soon as that is settled; the questions it skips have no lasting effect.
     int continuing = 0;
     int unscanned = CountLines(open);
+    if (deeper == 2) {
+        const Bits forcing = ForcingAtTwo(attacker);
+        for (LineMask lines = open; lines != 0 && continuing < 2; lines &= lines - 1)
+            continuing += AnyBit(FreeOn(std::countr_zero(lines)) & forcing);
+        unscanned = 0;
+    }
     for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
          lines &= lines - 1, --unscanned) {
         // Which free cell of the line is tried first changes nothing.
@@ -470,7 +500,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
         }
     }
     Remove(cell);
-    Remember(cell, attacker, depth, result);
+    if (remembers) answers_.Store(question, depth, result);
     return result;
 }
 
@@ -478,12 +508,59 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
 // whatever order the replies are tried in.
 template <int kWords>
 bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
+    if (depth == 2) return EveryReplyFailsAtTwo(attacker);
     bool attackerWins = true;
     ForEachBit(free_, [&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
     });
     return attackerWins;
+}
+
+// EveryReplyFails at depth 2, for all replies at once from the bitboards; each
+// reply is judged as SurvivesReply judges it:
+// - a reply off one of the lines the attacker fills with one mark survives;
+// - a reply that makes a direct threat of the defender dictates the answer,
+//   and is judged on its own;
+// - any other reply survives when two lines open at depth 2 still meet at a
+//   free cell with neither line through the reply, that is when some such
+//   pair of lines misses the reply.
+template <int kWords>
+bool LineSearch<kWords>::EveryReplyFailsAtTwo(int attacker) const {
+    const int defender = 1 - attacker;
+    Bits unsettled = free_;
+    for (LineMask lines = Fillable(attacker); lines != 0; lines &= lines - 1)
+        unsettled &= lineBits_[std::countr_zero(lines)];
+    Bits threatening{};
+    for (LineMask lines = WithExactly(defender, size_ - 2) & ~atLeast_[attacker][1]; lines != 0;
+         lines &= lines - 1)
+        threatening |= lineBits_[std::countr_zero(lines)];
+    Bits onEveryPair = unsettled & ~threatening;
+    const LineMask open = Open(attacker, 2);
+    for (LineMask first = open; first != 0 && AnyBit(onEveryPair); first &= first - 1) {
+        const Bits& one = lineBits_[std::countr_zero(first)];
+        for (LineMask second = first & (first - 1); second != 0; second &= second - 1) {
+            const Bits& other = lineBits_[std::countr_zero(second)];
+            if (AnyBit(one & other & free_)) onEveryPair &= one | other;
+        }
+    }
+    if (AnyBit(onEveryPair)) return false;
+    bool attackerWins = true;
+    ForEachBit(unsettled & threatening, [&](int reply) {
+        attackerWins = SurvivesReplyAtTwo(reply, attacker);
+        return attackerWins;
+    });
+    return attackerWins;
+}
+
+// The free cells where the attacker forces at depth 2: those that fill a line
+// and those on two lines open at depth 2 (see Search).
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(int attacker) const {
+    Bits cells = CellsOnTwoOpenLines(attacker, 2);
+    for (LineMask lines = Fillable(attacker); lines != 0; lines &= lines - 1)
+        cells |= FreeOn(std::countr_zero(lines));
+    return cells;
 }
 
 // Whether the attacker goes on to force a line within `depth` once the
@@ -584,8 +661,13 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
     if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
     if (depth == 2) return false;
 
-    const int known = Recall(AnswerTable::kAnyCell, attacker, depth);
-    if (known != AnswerTable::kUnknown) return known == 1;
+    const bool remembers = Remembers(depth);
+    AnswerTable::Question question{};
+    if (remembers) {
+        question = Canonical(AnswerTable::kAnyCell, attacker);
+        const int known = answers_.Find(question, depth);
+        if (known != AnswerTable::kUnknown) return known == 1;
+    }
 
     // Any order gives the same answer; the cell that forced last at this depth
     // is tried first, as it often forces again after another reply.
@@ -604,7 +686,7 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
             return !result;
         });
     }
-    Remember(AnswerTable::kAnyCell, attacker, depth, result);
+    if (remembers) answers_.Store(question, depth, result);
     return result;
 }
 
