@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BoardText.h"
 #include "Korvel.h"
-#include "RandomPositions.h"
-#include "StraightforwardSearch.h"
+#include "LiteralSearch.h"
 
 namespace {
 
@@ -24,12 +24,8 @@ struct Case {
     std::string name;
     int size;
     int level;
-    RandomPositions::Board board;
+    BoardText::Rows board;
 };
-
-RandomPositions::Board EmptyBoard(int size) {
-    return RandomPositions::Board(static_cast<std::size_t>(size * size), Korvel::kFree);
-}
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -37,26 +33,26 @@ std::vector<Case> Cases() {
         for (int level : {1, 4, 8}) {
             cases.push_back({"empty " + std::to_string(size) + "x" + std::to_string(size) + " L" +
                                  std::to_string(level),
-                             size, level, EmptyBoard(size)});
+                             size, level, BoardText::Empty(size)});
         }
     }
-    cases.push_back({"empty 4x4 L7", 4, 7, EmptyBoard(4)});
+    cases.push_back({"empty 4x4 L7", 4, 7, BoardText::Empty(4)});
     for (int cell = 0; cell < 16; ++cell) {
         Case c{"4x4 L8 P at " + std::to_string(cell % 4) + "," + std::to_string(cell / 4), 4, 8,
-               EmptyBoard(4)};
-        c.board[cell] = Korvel::kPlayer;
+               BoardText::Empty(4)};
+        c.board[cell / 4][cell % 4] = Korvel::kPlayer;
         cases.push_back(c);
     }
     for (int cell : {0, 1, 2, 6, 7, 12}) {  // the 5 x 5 cells up to symmetry
         Case c{"5x5 L8 P at " + std::to_string(cell % 5) + "," + std::to_string(cell / 5), 5, 8,
-               EmptyBoard(5)};
-        c.board[cell] = Korvel::kPlayer;
+               BoardText::Empty(5)};
+        c.board[cell / 5][cell % 5] = Korvel::kPlayer;
         cases.push_back(c);
     }
     // Mid-game positions of seeded games: a third and a half of the way in.
     std::mt19937 rng(20261218);
     for (int size = 3; size <= 13; ++size) {
-        const auto game = RandomPositions::PlayRandomGame(size, rng);
+        const auto game = BoardText::PlayRandomGame(size, rng);
         for (std::size_t at : {game.size() / 3, game.size() / 2}) {
             cases.push_back({"mid-game " + std::to_string(size) + "x" + std::to_string(size) +
                                  " ply " + std::to_string(at) + " L8",
@@ -67,14 +63,14 @@ std::vector<Case> Cases() {
 }
 
 void Prepare(Korvel& game, const Case& c) {
-    RandomPositions::SetBoard(game, c.board);
+    BoardText::SetBoard(game, c.board);
     game.SetLevel(static_cast<std::int16_t>(c.level));
 }
 
 void Literal(benchmark::State& state, const Case& c) {
     Korvel game(static_cast<std::int16_t>(c.size), false);
     Prepare(game, c);
-    StraightforwardSearch literal(game);
+    LiteralSearch literal(game);
     for (auto _ : state)
         benchmark::DoNotOptimize(literal.ChooseCandidates());
 }

@@ -1,24 +1,26 @@
-// The engine's search against the literal reading, on many positions that real
-// games reach: every score, every candidate set, every CanForceLine and
-// HasForcingMove answer for both sides, and the cell the computer finally
-// picks from the same random draw.
+// The engine's search against the literal reading: every score, every
+// candidate set, every CanForceLine and HasForcingMove answer for both sides,
+// and the cell the computer finally picks from the same random draw. On many
+// positions that real games reach, on arbitrary boards, and on every early
+// position of the small boards at the deep levels, where the remembered
+// answers do the most work.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "BoardText.h"
 #include "Korvel.h"
+#include "LiteralSearch.h"
 #include "Random.h"
-#include "RandomPositions.h"
-#include "StraightforwardSearch.h"
 
 namespace {
 
-using RandomPositions::Board;
+using BoardText::Rows;
 
 struct Shard {
     int size;
@@ -32,22 +34,22 @@ void PrintTo(const Shard& shard, std::ostream* out) {
          << shard.minMarks << " marks";
 }
 
-std::string Describe(const Board& board, int size, int level) {
+std::string Describe(const Rows& rows, int level) {
     std::string text = "level " + std::to_string(level) + "\n";
-    for (int row = 0; row < size; ++row) {
-        text.append(board.begin() + row * size, board.begin() + (row + 1) * size);
-        text += '\n';
-    }
+    for (const std::string& row : rows)
+        text += row + '\n';
     return text;
 }
 
-// Touched flags as a computer playing at level 4 or more could have left them.
-void TouchRandomLines(Korvel& game, std::mt19937& rng) {
-    for (int i = 0; i < game.size; ++i) {
-        for (int j = 0; j < game.size; ++j) {
-            const auto col = static_cast<std::int16_t>(i);
-            const auto row = static_cast<std::int16_t>(j);
-            if (game.IsComputerAt(col, row) && rng() % 2 == 0) game.TouchLines(col, row);
+// Which of the computer's marks have their lines recorded, as a computer
+// playing at level 4 or more records them.
+enum class Touched { kSome, kAll };
+
+void TouchLines(Korvel& game, Touched touched, std::mt19937& rng) {
+    for (std::int16_t col = 0; col < game.size; ++col) {
+        for (std::int16_t row = 0; row < game.size; ++row) {
+            if (game.IsComputerAt(col, row) && (touched == Touched::kAll || rng() % 2 == 0))
+                game.TouchLines(col, row);
         }
     }
     game.CheckAllLinesTouched();
@@ -59,85 +61,90 @@ class Comparison {
 public:
     explicit Comparison(int size)
         : size_(size),
-          fast_(static_cast<std::int16_t>(size), false),
-          slow_(static_cast<std::int16_t>(size), false),
-          literal_(slow_) {}
+          engine_(static_cast<std::int16_t>(size), false),
+          reference_(static_cast<std::int16_t>(size), false),
+          literal_(reference_) {}
 
-    void Check(const Board& board, int level, std::mt19937& rng) {
-        SCOPED_TRACE(Describe(board, size_, level));
-        const int n = size_;
-        for (Korvel* game : {&fast_, &slow_}) {
+    void Prepare(const Rows& rows, int level, Touched touched, std::mt19937& rng) {
+        for (Korvel* game : {&engine_, &reference_}) {
             game->Reset();
-            RandomPositions::SetBoard(*game, board);
+            BoardText::SetBoard(*game, rows);
             game->SetLevel(static_cast<std::int16_t>(level));
         }
-        TouchRandomLines(fast_, rng);
-        slow_.allLinesTouched = fast_.allLinesTouched;
-        slow_.diagonalTouched = fast_.diagonalTouched;
-        slow_.antiDiagonalTouched = fast_.antiDiagonalTouched;
-        slow_.columnTouched = fast_.columnTouched;
-        slow_.rowTouched = fast_.rowTouched;
+        TouchLines(engine_, touched, rng);
+        reference_.allLinesTouched = engine_.allLinesTouched;
+        reference_.diagonalTouched = engine_.diagonalTouched;
+        reference_.antiDiagonalTouched = engine_.antiDiagonalTouched;
+        reference_.columnTouched = engine_.columnTouched;
+        reference_.rowTouched = engine_.rowTouched;
+    }
 
-        // The searches one by one, both sides, at a depth from 1 to the level.
-        const auto depth = static_cast<std::int16_t>(1 + rng() % level);
+    // The searches one by one, both sides, at one depth.
+    void CheckSearches(const Rows& rows, int depth) {
+        const auto d16 = static_cast<std::int16_t>(depth);
         for (const auto& [a, d] : {std::pair{Korvel::kComputer, Korvel::kPlayer},
                                    std::pair{Korvel::kPlayer, Korvel::kComputer}}) {
-            ASSERT_EQ(fast_.HasForcingMove(depth, a, d), literal_.HasForcingMove(depth, a, d))
+            ASSERT_EQ(engine_.HasForcingMove(d16, a, d), literal_.HasForcingMove(d16, a, d))
                 << "HasForcingMove depth " << depth << " for " << a;
-            for (std::int16_t col = 0; col < n; ++col) {
-                for (std::int16_t row = 0; row < n; ++row) {
-                    if (board[row * n + col] != Korvel::kFree) continue;
-                    ASSERT_EQ(fast_.CanForceLine(depth, col, row, a, d),
-                              literal_.CanForceLine(depth, col, row, a, d))
+            for (std::int16_t col = 0; col < size_; ++col) {
+                for (std::int16_t row = 0; row < size_; ++row) {
+                    if (rows[row][col] != '.') continue;
+                    ASSERT_EQ(engine_.CanForceLine(d16, col, row, a, d),
+                              literal_.CanForceLine(d16, col, row, a, d))
                         << "CanForceLine depth " << depth << " at " << col << "," << row << " for "
                         << a;
                 }
             }
         }
+    }
 
-        // The whole choice: scores after refinement and spreading, and the
-        // candidates.
-        const std::int16_t slowCount = literal_.ChooseCandidates();
-        const std::int16_t fastCount = fast_.ChooseCandidates();
-        ASSERT_EQ(fastCount, slowCount);
-        ASSERT_EQ(fast_.scores, slow_.scores);
-        ASSERT_EQ(fast_.candidates, slow_.candidates);
-        ASSERT_EQ(fast_.board, board);
-        ASSERT_EQ(slow_.board, board);
+    // The whole choice: scores after refinement and spreading, and the
+    // candidates; then the same draw must pick the same cell.
+    void CheckChoice(const Rows& rows, std::mt19937& rng) {
+        const std::int16_t literalCount = literal_.ChooseCandidates();
+        const std::int16_t engineCount = engine_.ChooseCandidates();
+        ASSERT_EQ(engineCount, literalCount);
+        ASSERT_EQ(engine_.scores, reference_.scores);
+        ASSERT_EQ(engine_.candidates, reference_.candidates);
+        ASSERT_EQ(BoardText::BoardRows(engine_), rows);
+        ASSERT_EQ(BoardText::BoardRows(reference_), rows);
 
-        // The same draw picks the same cell.
         const auto seed = static_cast<std::uint32_t>(rng());
         KorvelRandom::Seed(seed);
-        const std::int32_t pick = slowCount >= 2 ? KorvelRandom::Next() % slowCount + 1 : 1;
+        const std::int32_t pick = literalCount >= 2 ? KorvelRandom::Next() % literalCount + 1 : 1;
         int expected = -1;
-        for (int col = 0, tally = 0; col < n && expected < 0; ++col) {
-            for (int row = 0; row < n; ++row) {
-                if (slow_.candidates[row * n + col] == 1 && ++tally == pick) {
-                    expected = row * n + col;
+        for (int col = 0, tally = 0; col < size_ && expected < 0; ++col) {
+            for (int row = 0; row < size_; ++row) {
+                if (reference_.candidates[row * size_ + col] == 1 && ++tally == pick) {
+                    expected = row * size_ + col;
                     break;
                 }
             }
         }
         KorvelRandom::Seed(seed);
-        fast_.ComputerMove();
+        engine_.ComputerMove();
         int placed = -1;
-        for (int i = 0; i < n * n; ++i) {
-            if (board[i] == Korvel::kFree && fast_.board[i] == Korvel::kComputer) placed = i;
+        for (int i = 0; i < size_ * size_; ++i) {
+            if (rows[i / size_][i % size_] == '.' && engine_.board[i] == Korvel::kComputer)
+                placed = i;
         }
         ASSERT_EQ(placed, expected);
     }
 
+    void Check(const Rows& rows, int level, std::mt19937& rng) {
+        SCOPED_TRACE(Describe(rows, level));
+        Prepare(rows, level, Touched::kSome, rng);
+        CheckSearches(rows, 1 + static_cast<int>(rng() % level));
+        if (testing::Test::HasFatalFailure()) return;
+        CheckChoice(rows, rng);
+    }
+
 private:
     int size_;
-    Korvel fast_;
-    Korvel slow_;
-    StraightforwardSearch literal_;
+    Korvel engine_;
+    Korvel reference_;
+    LiteralSearch literal_;
 };
-
-int Marks(const Board& board) {
-    return static_cast<int>(
-        std::count_if(board.begin(), board.end(), [](char c) { return c != Korvel::kFree; }));
-}
 
 class SearchMatchesLiteralReading : public testing::TestWithParam<Shard> {};
 
@@ -147,10 +154,10 @@ TEST_P(SearchMatchesLiteralReading, OnPositionsOfPlay) {
     Comparison comparison(shard.size);
     int positions = 0;
     for (int g = 0; g < shard.games; ++g) {
-        for (const Board& board : RandomPositions::PlayRandomGame(shard.size, rng)) {
-            if (Marks(board) < shard.minMarks) continue;
+        for (const Rows& rows : BoardText::PlayRandomGame(shard.size, rng)) {
+            if (BoardText::Marks(rows) < shard.minMarks) continue;
             ++positions;
-            comparison.Check(board, 1 + static_cast<int>(rng() % shard.maxLevel), rng);
+            comparison.Check(rows, 1 + static_cast<int>(rng() % shard.maxLevel), rng);
             if (testing::Test::HasFatalFailure()) return;
         }
     }
@@ -169,18 +176,21 @@ TEST_P(SearchMatchesLiteralReadingOnAnyBoard, RandomlyFilledBoards) {
     std::uniform_real_distribution<> share(0.05, 0.45);
     std::uniform_real_distribution<> unit(0, 1);
     for (int i = 0; i < shard.games;) {
-        Board board(static_cast<std::size_t>(size * size), Korvel::kFree);
+        Rows rows = BoardText::Empty(size);
         const double computer = share(rng);
         const double player = share(rng);
-        for (char& cell : board) {
-            const double r = unit(rng);
-            cell = r < computer            ? Korvel::kComputer
-                   : r < computer + player ? Korvel::kPlayer
-                                           : Korvel::kFree;
+        for (std::string& row : rows) {
+            for (char& cell : row) {
+                const double r = unit(rng);
+                cell = r < computer            ? Korvel::kComputer
+                       : r < computer + player ? Korvel::kPlayer
+                                               : '.';
+            }
         }
-        if (Marks(board) < shard.minMarks || Marks(board) == size * size) continue;
+        const int marks = BoardText::Marks(rows);
+        if (marks < shard.minMarks || marks == size * size) continue;
         ++i;
-        comparison.Check(board, 1 + static_cast<int>(rng() % shard.maxLevel), rng);
+        comparison.Check(rows, 1 + static_cast<int>(rng() % shard.maxLevel), rng);
         if (testing::Test::HasFatalFailure()) return;
     }
 }
@@ -207,6 +217,79 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SearchMatchesLiteralReading,
                              return "Size" + std::to_string(info.param.size) + "Level" +
                                     std::to_string(info.param.maxLevel) + "From" +
                                     std::to_string(info.param.minMarks);
+                         });
+
+// ---------------------------------------------------------------------------
+// Every early position of the small boards, at the deep levels
+
+// Every board of `size` with at most one mark of each side, and at most
+// `maxMarks` marks in all.
+std::vector<Rows> EarlyBoards(int size, int maxMarks) {
+    std::vector<Rows> boards = {BoardText::Empty(size)};
+    const int cells = size * size;
+    for (const char first : {Korvel::kComputer, Korvel::kPlayer}) {
+        for (int a = 0; a < cells; ++a) {
+            Rows one = BoardText::Empty(size);
+            one[a / size][a % size] = first;
+            boards.push_back(one);
+            if (maxMarks < 2 || first != Korvel::kComputer) continue;
+            for (int b = 0; b < cells; ++b) {
+                if (b == a) continue;
+                Rows two = one;
+                two[b / size][b % size] = Korvel::kPlayer;
+                boards.push_back(two);
+            }
+        }
+    }
+    return boards;
+}
+
+struct EarlyShard {
+    int size;
+    int level;
+    int maxMarks;
+    int part;  // of `parts`, so that ctest spreads the slow ones
+    int parts;
+};
+
+void PrintTo(const EarlyShard& shard, std::ostream* out) {
+    *out << shard.size << "x" << shard.size << " level " << shard.level << " part " << shard.part
+         << "/" << shard.parts;
+}
+
+// The computer's mark has its lines recorded, as a game at this level records
+// them; the search, which is what these positions test, does not look.
+class SearchMatchesLiteralReadingEarly : public testing::TestWithParam<EarlyShard> {};
+
+TEST_P(SearchMatchesLiteralReadingEarly, EveryBoardWithFewMarks) {
+    const EarlyShard shard = GetParam();
+    std::mt19937 rng(static_cast<std::uint32_t>(shard.size * 100 + shard.level));
+    Comparison comparison(shard.size);
+    const std::vector<Rows> boards = EarlyBoards(shard.size, shard.maxMarks);
+    for (std::size_t i = shard.part; i < boards.size(); i += shard.parts) {
+        SCOPED_TRACE(Describe(boards[i], shard.level));
+        comparison.Prepare(boards[i], shard.level, Touched::kAll, rng);
+        comparison.CheckChoice(boards[i], rng);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+std::vector<EarlyShard> EarlyShards() {
+    std::vector<EarlyShard> shards;
+    for (int level = 5; level <= 8; ++level) {
+        const int parts4 = level == 8 ? 8 : level == 7 ? 2 : 1;
+        for (int part = 0; part < parts4; ++part)
+            shards.push_back({4, level, 2, part, parts4});
+        shards.push_back({5, level, 1, 0, 1});
+    }
+    return shards;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SearchMatchesLiteralReadingEarly, testing::ValuesIn(EarlyShards()),
+                         [](const testing::TestParamInfo<EarlyShard>& info) {
+                             const EarlyShard& s = info.param;
+                             return "Size" + std::to_string(s.size) + "Level" +
+                                    std::to_string(s.level) + "Part" + std::to_string(s.part);
                          });
 
 }  // namespace
