@@ -183,7 +183,7 @@ private:
     }
 
     template <int kDelta>
-    [[gnu::always_inline]] void Count(int cell, int side);
+    void Count(int cell, int side);
     // The free cells of a line.
     Bits FreeOn(int line) const {
         Bits cells = lineBits_[line];
