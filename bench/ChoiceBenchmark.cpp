@@ -101,11 +101,12 @@ std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// What an engine holds after a level-8 choice on the empty board: everything
-// it allocated, its answer table included. Nothing is freed during a move.
-std::size_t EngineBytes(int size) {
+// What an engine holds after a level-8 choice on `c`'s board: everything it
+// allocated, its answer table included. Nothing is freed during a move.
+std::size_t EngineBytes(const Case& c) {
     const std::size_t before = HeapInUse();
-    Korvel game(static_cast<std::int16_t>(size), false);
+    Korvel game(static_cast<std::int16_t>(c.size), false);
+    BoardText::SetBoard(game, c.board);
     game.SetLevel(8);
     game.ChooseCandidates();
     return HeapInUse() - before;
@@ -152,10 +153,20 @@ int main(int argc, char** argv) {
                     time(*slowestEngine, "literal") * 1e3);
         std::printf("slowest literal / slowest engine: %.1fx\n",
                     time(*slowestLiteral, "literal") / time(*slowestEngine, "engine"));
+        for (const Case& c : cases) {
+            if (c.name == "empty 4x4 L8" && time(c, "engine") > 0) {
+                std::printf("empty 4x4 L8: the engine takes 1/%.0f of the literal reading's time\n",
+                            time(c, "literal") / time(c, "engine"));
+            }
+        }
     }
-    std::printf("\nengine memory after a level-8 choice on the empty board:\n");
+    std::printf("\nengine memory after a level-8 choice, the largest over this size's cases:\n");
     for (int size = 3; size <= 13; ++size) {
-        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, EngineBytes(size) / 1048576.0);
+        std::size_t most = 0;
+        for (const Case& c : cases) {
+            if (c.size == size) most = std::max(most, EngineBytes(c));
+        }
+        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, most / 1048576.0);
     }
     benchmark::Shutdown();
     return 0;
