@@ -161,11 +161,25 @@ private:
     // Step by step, as argued at each.
     bool Search(int depth, int cell, int attacker);
     bool EveryReplyFails(int depth, int attacker);
-    bool EveryReplyFailsAtTwo(int attacker) const;
-    Bits ForcingAtTwo(int attacker) const;
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
-    bool SurvivesReplyAtTwo(int reply, int attacker) const;
+    // What the depth-2 questions read once the attacker has marked a cell at
+    // depth 3: its lines open at depth 2, the lines it and the defender fill
+    // with one mark, the lines on which a defender's reply makes a direct
+    // threat (size - 2 of its marks, none of the attacker's), the free cells.
+    struct AtTwo {
+        LineMask open;
+        LineMask fills;
+        LineMask defenderFills;
+        LineMask defenderThreats;
+        Bits free;
+    };
+    AtTwo AfterMark(int cell, int attacker) const;
+    bool SearchAtThree(LineMask open, int cell, int attacker) const;
+    Bits ForcingAtTwo(const AtTwo& after) const;
+    bool SurvivesReplyAtTwo(const AtTwo& after, int reply) const;
+    bool EveryReplyFailsAtTwo(const AtTwo& after) const;
+    Bits CellsOnTwo(LineMask lines, const Bits& free) const;
     int ForcedReply(int cell, int mover) const;
     Bits CellsOnTwoOpenLines(int attacker, int depth, LineMask closed = 0) const;
 
@@ -455,6 +469,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // And so at every depth, by monotonicity, when two lines are open at depth
     // 2 already.
     if (TwoOrMore(open & Open(attacker, 2))) return true;
+    if (depth == 3) return SearchAtThree(open, cell, attacker);
 
     const bool remembers = Remembers(depth);
     AnswerTable::Question question{};
@@ -472,12 +487,6 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // soon as that is settled; the questions it skips have no lasting effect.
     int continuing = 0;
     int unscanned = CountLines(open);
-    if (deeper == 2) {
-        const Bits forcing = ForcingAtTwo(attacker);
-        for (LineMask lines = open; lines != 0 && continuing < 2; lines &= lines - 1)
-            continuing += AnyBit(FreeOn(std::countr_zero(lines)) & forcing);
-        unscanned = 0;
-    }
     for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
          lines &= lines - 1, --unscanned) {
         // Which free cell of the line is tried first changes nothing.
@@ -508,59 +517,13 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
 // whatever order the replies are tried in.
 template <int kWords>
 bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
-    if (depth == 2) return EveryReplyFailsAtTwo(attacker);
+    assert(depth >= 3);
     bool attackerWins = true;
     ForEachBit(free_, [&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
     });
     return attackerWins;
-}
-
-// EveryReplyFails at depth 2, for all replies at once from the bitboards; each
-// reply is judged as SurvivesReply judges it:
-// - a reply off one of the lines the attacker fills with one mark survives;
-// - a reply that makes a direct threat of the defender dictates the answer,
-//   and is judged on its own;
-// - any other reply survives when two lines open at depth 2 still meet at a
-//   free cell with neither line through the reply, that is when some such
-//   pair of lines misses the reply.
-template <int kWords>
-bool LineSearch<kWords>::EveryReplyFailsAtTwo(int attacker) const {
-    const int defender = 1 - attacker;
-    Bits unsettled = free_;
-    for (LineMask lines = Fillable(attacker); lines != 0; lines &= lines - 1)
-        unsettled &= lineBits_[std::countr_zero(lines)];
-    Bits threatening{};
-    for (LineMask lines = WithExactly(defender, size_ - 2) & ~atLeast_[attacker][1]; lines != 0;
-         lines &= lines - 1)
-        threatening |= lineBits_[std::countr_zero(lines)];
-    Bits onEveryPair = unsettled & ~threatening;
-    const LineMask open = Open(attacker, 2);
-    for (LineMask first = open; first != 0 && AnyBit(onEveryPair); first &= first - 1) {
-        const Bits& one = lineBits_[std::countr_zero(first)];
-        for (LineMask second = first & (first - 1); second != 0; second &= second - 1) {
-            const Bits& other = lineBits_[std::countr_zero(second)];
-            if (AnyBit(one & other & free_)) onEveryPair &= one | other;
-        }
-    }
-    if (AnyBit(onEveryPair)) return false;
-    bool attackerWins = true;
-    ForEachBit(unsettled & threatening, [&](int reply) {
-        attackerWins = SurvivesReplyAtTwo(reply, attacker);
-        return attackerWins;
-    });
-    return attackerWins;
-}
-
-// The free cells where the attacker forces at depth 2: those that fill a line
-// and those on two lines open at depth 2 (see Search).
-template <int kWords>
-typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(int attacker) const {
-    Bits cells = CellsOnTwoOpenLines(attacker, 2);
-    for (LineMask lines = Fillable(attacker); lines != 0; lines &= lines - 1)
-        cells |= FreeOn(std::countr_zero(lines));
-    return cells;
 }
 
 // Whether the attacker goes on to force a line within `depth` once the
@@ -573,37 +536,123 @@ typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(int attacker)
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
     if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
-    if (depth == 2) return SurvivesReplyAtTwo(reply, attacker);
+    assert(depth >= 3);
     Place(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
     Remove(reply);
     return survives;
 }
 
-// SurvivesReply at depth 2, worked out from the counts without putting the
-// reply on the board, for an attacker left with no line to fill at once. The
-// reply closes the lines through it to the attacker and leaves the others as
-// they are. At depth 2 a cell forces exactly when it lies on two lines open at
-// depth 2 (see Search; filling a line is ruled out here). So: a direct threat
-// that the reply makes dictates the answer, which must lie on two such lines;
-// without one, any free cell on two such lines will do.
+// ---------------------------------------------------------------------------
+// Depth 3, settled from line masks without putting a mark on the board
+
+// The masks as they would be after the attacker's mark on `cell`: the lines
+// through it gain one of the attacker's marks, which also closes them to the
+// defender.
 template <int kWords>
-bool LineSearch<kWords>::SurvivesReplyAtTwo(int reply, int attacker) const {
+typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(int cell, int attacker) const {
     const int defender = 1 - attacker;
+    const LineMask through = cellLineMask_[cell];
+    const LineMask noDefender = ~atLeast_[defender][1];
+    AtTwo after{};
+    after.open =
+        (Open(attacker, 2) & ~through) | (through & WithAtLeast(attacker, size_ - 3) & noDefender);
+    after.fills =
+        (Fillable(attacker) & ~through) | (through & WithExactly(attacker, size_ - 2) & noDefender);
+    after.defenderFills = Fillable(defender) & ~through;
+    after.defenderThreats = WithExactly(defender, size_ - 2) & ~(atLeast_[attacker][1] | through);
+    after.free = free_;
+    ClearBit(after.free, cell);
+    return after;
+}
+
+// Search at depth 3, for a cell whose open lines the counts have not settled
+// (steps 1 to 5 are done). Step 7: a line continues when one of its free cells
+// forces at depth 2. Steps 9 and 10: the replies at depth 2, judged from the
+// masks as SurvivesReply would judge them on the board.
+template <int kWords>
+bool LineSearch<kWords>::SearchAtThree(LineMask open, int cell, int attacker) const {
+    const AtTwo after = AfterMark(cell, attacker);
+    const Bits forcing = ForcingAtTwo(after);
+    int continuing = 0;
+    for (LineMask lines = open; lines != 0 && continuing < 2; lines &= lines - 1)
+        continuing += AnyBit(lineBits_[std::countr_zero(lines)] & after.free & forcing);
+    if (continuing < 2) return false;
+
+    // The forced reply, as ForcedReply finds it after the mark.
+    const LineMask threats = cellLineMask_[cell] & after.fills;
+    if (after.defenderFills == 0 && threats != 0) {
+        const int reply = FirstBit(lineBits_[std::countr_zero(threats)] & after.free);
+        return SurvivesReplyAtTwo(after, reply);
+    }
+    return EveryReplyFailsAtTwo(after);
+}
+
+// The free cells where the attacker forces at depth 2: those that fill a line
+// and those on two lines open at depth 2 (see Search).
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(const AtTwo& after) const {
+    Bits cells = CellsOnTwo(after.open, after.free);
+    for (LineMask lines = after.fills; lines != 0; lines &= lines - 1)
+        cells |= lineBits_[std::countr_zero(lines)] & after.free;
+    return cells;
+}
+
+// SurvivesReply at depth 2. A reply off a line the attacker fills with one
+// mark leaves it that line (see SurvivesReply). Otherwise the reply closes the
+// lines through it to the attacker and leaves the others as they are; at
+// depth 2 a cell forces exactly when it lies on two lines open at depth 2
+// (see Search; filling a line is ruled out here). So: a direct threat that the
+// reply makes dictates the answer, which must lie on two such lines; without
+// one, any free cell on two such lines will do.
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReplyAtTwo(const AtTwo& after, int reply) const {
     const LineMask closed = cellLineMask_[reply];
-    const LineMask openAfterReply = Open(attacker, 2) & ~closed;
-    // Lines the reply turns into a direct threat: size - 2 of the defender's
-    // marks and none of the attacker's, so that one cell besides the reply is
-    // free. The first in the usual order dictates the answer.
-    const LineMask threats = closed & WithExactly(defender, size_ - 2) & ~atLeast_[attacker][1];
+    if ((after.fills & ~closed) != 0) return true;
+    const LineMask openAfterReply = after.open & ~closed;
+    // The first threatened line in the usual order dictates the answer: the
+    // one free cell of it besides the reply.
+    const LineMask threats = closed & after.defenderThreats;
     if (threats != 0) {
-        Bits others = FreeOn(std::countr_zero(threats));
+        Bits others = lineBits_[std::countr_zero(threats)] & after.free;
         ClearBit(others, reply);
-        const int answer = FirstBit(others);
-        return TwoOrMore(cellLineMask_[answer] & openAfterReply);
+        return TwoOrMore(cellLineMask_[FirstBit(others)] & openAfterReply);
     }
     // The reply's own cell lies only on closed lines, so it is never counted.
-    return AnyBit(CellsOnTwoOpenLines(attacker, 2, closed));
+    return AnyBit(CellsOnTwo(openAfterReply, after.free));
+}
+
+// Every reply at depth 2, all at once from the bitboards, each judged as
+// SurvivesReplyAtTwo judges it:
+// - a reply off one of the lines the attacker fills with one mark survives;
+// - a reply that makes a direct threat of the defender dictates the answer,
+//   and is judged on its own;
+// - any other reply survives when two lines open at depth 2 still meet at a
+//   free cell with neither line through the reply, that is when some such
+//   pair of lines misses the reply.
+template <int kWords>
+bool LineSearch<kWords>::EveryReplyFailsAtTwo(const AtTwo& after) const {
+    Bits unsettled = after.free;
+    for (LineMask lines = after.fills; lines != 0; lines &= lines - 1)
+        unsettled &= lineBits_[std::countr_zero(lines)];
+    Bits threatening{};
+    for (LineMask lines = after.defenderThreats; lines != 0; lines &= lines - 1)
+        threatening |= lineBits_[std::countr_zero(lines)];
+    Bits onEveryPair = unsettled & ~threatening;
+    for (LineMask first = after.open; first != 0 && AnyBit(onEveryPair); first &= first - 1) {
+        const Bits& one = lineBits_[std::countr_zero(first)];
+        for (LineMask second = first & (first - 1); second != 0; second &= second - 1) {
+            const Bits& other = lineBits_[std::countr_zero(second)];
+            if (AnyBit(one & other & after.free)) onEveryPair &= one | other;
+        }
+    }
+    if (AnyBit(onEveryPair)) return false;
+    bool attackerWins = true;
+    ForEachBit(unsettled & threatening, [&](int reply) {
+        attackerWins = SurvivesReplyAtTwo(after, reply);
+        return attackerWins;
+    });
+    return attackerWins;
 }
 
 // After the defender's mark on `reply`: a direct threat of the defender
@@ -634,18 +683,21 @@ int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
 template <int kWords>
 typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int attacker, int depth,
                                                                           LineMask closed) const {
+    return CellsOnTwo(Open(attacker, depth) & ~closed, free_);
+}
+
+// The cells of `free` that lie on two or more of `lines`.
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwo(LineMask lines,
+                                                                 const Bits& free) const {
     Bits once{};
     Bits twice{};
-    for (LineMask lines = Open(attacker, depth) & ~closed; lines != 0; lines &= lines - 1) {
+    for (; lines != 0; lines &= lines - 1) {
         const Bits& cells = lineBits_[std::countr_zero(lines)];
-        for (int w = 0; w < kWords; ++w) {
-            twice[w] |= once[w] & cells[w];
-            once[w] |= cells[w];
-        }
+        twice |= once & cells;
+        once |= cells;
     }
-    for (int w = 0; w < kWords; ++w)
-        twice[w] &= free_[w];
-    return twice;
+    return twice & free;
 }
 
 template <int kWords>
