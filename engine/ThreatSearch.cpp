@@ -52,7 +52,10 @@ void ForEachBit(const Bits& bits, Visit visit) {
 
 template <typename Bits>
 bool AnyBit(const Bits& bits) {
-    return std::any_of(bits.begin(), bits.end(), [](std::uint64_t word) { return word != 0; });
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : bits)
+        any |= word;
+    return any != 0;
 }
 
 template <std::size_t kWords>
