@@ -27,8 +27,8 @@ constexpr int kMaxSymmetries = 4;
 constexpr int kFreeMark = -1;
 constexpr int kBothSides = 2;
 
-// Below depth 4 a search costs less than looking it up: at depth 3 every
-// question it asks is settled by counts (see Search).
+// Below depth 4 a search costs less than looking it up: depth 3 is settled
+// from the line masks alone (see SearchAtThree).
 constexpr int kRememberedDepth = 4;
 
 // Line masks: rows 0..n-1, columns n..2n-1, main diagonal 2n, anti-diagonal
@@ -38,7 +38,6 @@ using LineMask = std::uint32_t;
 static_assert(kMaxLines <= 32, "a line mask holds every line");
 static_assert(kMaxCells <= 255, "a cell index fits the table's byte");
 static_assert(kMaxCells < AnswerTable::kAnyCell, "no cell is taken for the table's any-cell");
-static_assert(kSmallCells <= 64, "small boards fit one word");
 static_assert(kMaxDepth < 127, "the table keeps depths in a signed byte");
 
 template <typename Bits, typename Visit>
@@ -222,7 +221,8 @@ private:
     std::array<LineMask, kMaxCells> cellLineMask_{};
     std::array<Bits, kMaxLines> lineBits_{};
     std::array<std::array<int, kMaxLines>, 2> count_{};  // per side, per line
-    // Per side, per number of marks k: the lines holding at least k of them.
+    // Per side, per number of marks k: the lines holding at least k of them;
+    // k runs to the size, and one further for WithExactly(side, size).
     std::array<std::array<LineMask, kMaxSize + 2>, 2> atLeast_{};
     Bits free_{};
     std::array<Bits, 2> sides_{};
@@ -280,8 +280,7 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
 }
 
 // The one place where marks change: every count, line mask and bitboard of
-// `side`'s marks follows here. Inlined into the trial marks, which are a large
-// part of the search's time.
+// `side`'s marks follows here.
 template <int kWords>
 template <int kDelta>
 void LineSearch<kWords>::Count(int cell, int side) {
