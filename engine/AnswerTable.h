@@ -37,11 +37,11 @@ public:
     void Store(const Question& question, int depth, bool answer);
     // Forgets every answer at once.
     void Clear();
-    std::size_t Bytes() const { return entries_.capacity() * sizeof(Entry); }
+    std::size_t Bytes() const { return buckets_.capacity() * sizeof(Bucket); }
 
 private:
-    static constexpr int kBits = 14;
-    static constexpr std::size_t kWays = 2;
+    static constexpr int kBucketBits = 13;
+    static constexpr int kWays = 2;
 
     struct Entry {
         std::uint64_t attacker = 0;
@@ -51,12 +51,17 @@ private:
         std::int8_t falseDepth = 0;  // largest depth known false; depth 0 always is
         std::int8_t trueDepth = 0;   // smallest depth known true
     };
-    static_assert(sizeof(Entry) <= 24, "three entries per 64-byte cache line and a bit");
+    // One cache line: a question costs one line of memory, whichever way it
+    // is found.
+    struct alignas(64) Bucket {
+        Entry ways[kWays];
+    };
+    static_assert(sizeof(Bucket) == 64, "a bucket fills one cache line");
 
     static std::size_t Index(const Question& question);
     bool Holds(const Entry& entry, const Question& question) const;
 
     // Allocated on first use: most engines never search deep enough to need it.
-    std::vector<Entry> entries_;
+    std::vector<Bucket> buckets_;
     std::uint32_t generation_ = 1;
 };
