@@ -15,6 +15,7 @@
 #include "BoardText.h"
 #include "Korvel.h"
 #include "LiteralSearch.h"
+#include "ThreatSearch.h"
 
 namespace {
 
@@ -170,6 +171,66 @@ TEST(ExactSymmetries, PositionsOfPlay) {
         questions += CheckBoards(boards, size <= 4 ? 8 : 5);
     }
     std::printf("play: %ld questions\n", questions);
+}
+
+// The engine keys a remembered answer by the position as the smallest of its
+// images shows it, with the cell carried along. Walking from a position to
+// its image with trial marks only, so that nothing is forgotten, the answers
+// remembered on the way there must still be right for the image.
+TEST(ExactSymmetries, RememberedAnswersCarryOverToTheImage) {
+    std::mt19937 rng(11);
+    long compared = 0;
+    for (int size = 4; size <= 6; ++size) {
+        std::vector<Permutation> images = BoardSymmetry::ExactSymmetries(size);
+        const int cells = size * size;
+        for (int game = 0; game < 8; ++game) {
+            for (const Rows& rows : BoardText::PlayRandomGame(size, rng)) {
+                if (BoardText::Marks(rows) < size) continue;
+                const int depth = 4 + static_cast<int>(rng() % 2);
+                for (std::size_t s = 0; s <= images.size(); ++s) {
+                    // The last round swaps the sides instead.
+                    const bool swap = s == images.size();
+                    const Permutation& image = images[swap ? 0 : s];
+                    const Rows target = swap ? SwapSides(rows) : Map(rows, image);
+                    SCOPED_TRACE(testing::PrintToString(rows) + " to " +
+                                 testing::PrintToString(target));
+                    const auto search = ThreatSearch::Create(size);
+                    Korvel game(static_cast<std::int16_t>(size), false);
+                    BoardText::SetBoard(game, rows);
+                    search->Load(game.board);
+                    for (int cell = 0; cell < cells; ++cell) {
+                        for (int side = 0; side < 2; ++side)
+                            search->CanForceLine(depth, cell, side);
+                    }
+                    for (int cell = 0; cell < cells; ++cell) {
+                        if (!search->IsFree(cell)) search->Remove(cell);
+                    }
+                    BoardText::SetBoard(game, target);
+                    for (int cell = 0; cell < cells; ++cell) {
+                        const char mark = game.board[cell];
+                        if (mark != Korvel::kFree)
+                            search->Place(cell, mark == Korvel::kComputer ? 0 : 1);
+                    }
+                    LiteralSearch literal(game);
+                    for (std::int16_t col = 0; col < size; ++col) {
+                        for (std::int16_t row = 0; row < size; ++row) {
+                            if (target[row][col] != '.') continue;
+                            for (const char side : {Korvel::kComputer, Korvel::kPlayer}) {
+                                ASSERT_EQ(search->CanForceLine(depth, row * size + col,
+                                                               side == Korvel::kComputer ? 0 : 1),
+                                          literal.CanForceLine(static_cast<std::int16_t>(depth),
+                                                               col, row, side, Other(side)))
+                                    << "depth " << depth << " at " << col << "," << row << " for "
+                                    << side;
+                                ++compared;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%ld answers compared\n", compared);
 }
 
 // Why the engine leaves out transposition: here the literal reading answers
