@@ -27,9 +27,10 @@ constexpr int kMaxSymmetries = 4;
 constexpr int kFreeMark = -1;
 constexpr int kBothSides = 2;
 
-// Below depth 4 a search costs less than looking it up: depth 3 is settled
-// from the line masks alone (see SearchAtThree).
-constexpr int kRememberedDepth = 4;
+// Below depth 5 a search costs less than looking its answer up, as measured:
+// depth 3 is settled from the line masks alone (see SearchAtThree), and a
+// search at depth 4 asks only such questions.
+constexpr int kRememberedDepth = 5;
 
 // Line masks: rows 0..n-1, columns n..2n-1, main diagonal 2n, anti-diagonal
 // 2n+1, so that ascending bit order is the order row, column, main diagonal,
