@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardSymmetry.h"
 #include "BoardText.h"
 #include "Korvel.h"
 #include "SearchComparison.h"
@@ -40,6 +41,22 @@ std::vector<Rows> EarlyBoards(int size, int maxMarks) {
             }
         }
     }
+#ifdef KORVEL_EARLY_BOARDS_UP_TO_SYMMETRY
+    // The sanitizer build, which looks for faults of memory rather than of
+    // decisions, takes one board of each set that the exact symmetries map
+    // onto one another: the same work for the search, a quarter of the time.
+    // The normal build takes them all.
+    const std::vector<std::vector<int>> images = BoardSymmetry::ExactSymmetries(size);
+    std::erase_if(boards, [&](const Rows& rows) {
+        for (const std::vector<int>& image : images) {
+            Rows mapped = rows;
+            for (int cell = 0; cell < size * size; ++cell)
+                mapped[image[cell] / size][image[cell] % size] = rows[cell / size][cell % size];
+            if (mapped < rows) return true;
+        }
+        return false;
+    });
+#endif
     return boards;
 }
 
