@@ -166,6 +166,25 @@ private:
     bool EveryReplyFails(int depth, int attacker);
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
+    // What the questions at depth 3 read, for one attacker: its lines open at
+    // depths 2 and 3, the lines on which it holds size - 3 or more, exactly
+    // size - 2, and size - 1 with no defender's mark (the lines it fills), the
+    // same for the defender, the lines each side has a mark on, and the free
+    // cells. Taken from the board, or worked out from it as one more mark
+    // would leave it, so that depth 3 needs no trial mark.
+    struct AtThree {
+        LineMask open2;
+        LineMask open3;
+        LineMask atLeastThreeShort;  // the attacker's, size - 3 or more
+        LineMask twoShort;           // the attacker's, exactly size - 2
+        LineMask fills;
+        LineMask attackerAny;
+        LineMask defenderAny;
+        LineMask defenderTwoShort;
+        LineMask defenderThreeShort;
+        LineMask defenderFills;
+        Bits free;
+    };
     // What the depth-2 questions read once the attacker has marked a cell at
     // depth 3: its lines open at depth 2, the lines it and the defender fill
     // with one mark, the lines on which a defender's reply makes a direct
@@ -177,8 +196,12 @@ private:
         LineMask defenderThreats;
         Bits free;
     };
-    AtTwo AfterMark(int cell, int attacker) const;
-    bool SearchAtThree(LineMask open, int cell, int attacker) const;
+    AtThree OnBoard(int attacker) const;
+    AtThree AfterDefenderMark(const AtThree& now, int reply) const;
+    AtTwo AfterMark(const AtThree& now, int cell) const;
+    bool SearchAtThree(const AtThree& now, int cell) const;
+    bool HasForcingMoveAtThree(const AtThree& now);
+    bool SurvivesReplyAtThree(const AtThree& now, int reply);
     Bits ForcingAtTwo(const AtTwo& after) const;
     bool SurvivesReplyAtTwo(const AtTwo& after, int reply) const;
     bool EveryReplyFailsAtTwo(const AtTwo& after) const;
@@ -472,7 +495,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // And so at every depth, by monotonicity, when two lines are open at depth
     // 2 already.
     if (TwoOrMore(open & Open(attacker, 2))) return true;
-    if (depth == 3) return SearchAtThree(open, cell, attacker);
+    if (depth == 3) return SearchAtThree(OnBoard(attacker), cell);
 
     const bool remembers = Remembers(depth);
     AnswerTable::Question question{};
@@ -520,8 +543,15 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
 // whatever order the replies are tried in.
 template <int kWords>
 bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
-    assert(depth >= 3);
     bool attackerWins = true;
+    if (depth == 3) {
+        const AtThree now = OnBoard(attacker);
+        ForEachBit(free_, [&](int reply) {
+            attackerWins = SurvivesReplyAtThree(now, reply);
+            return attackerWins;
+        });
+        return attackerWins;
+    }
     ForEachBit(free_, [&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
@@ -539,7 +569,8 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
     if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
-    assert(depth >= 3);
+    if (depth == 3) return SurvivesReplyAtThree(OnBoard(attacker), reply);
+    assert(depth >= 4);
     Place(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
     Remove(reply);
@@ -549,33 +580,74 @@ bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
 // ---------------------------------------------------------------------------
 // Depth 3, settled from line masks without putting a mark on the board
 
+template <int kWords>
+typename LineSearch<kWords>::AtThree LineSearch<kWords>::OnBoard(int attacker) const {
+    const int defender = 1 - attacker;
+    AtThree now{};
+    now.open2 = Open(attacker, 2);
+    now.open3 = Open(attacker, 3);
+    now.atLeastThreeShort = WithAtLeast(attacker, size_ - 3);
+    now.twoShort = WithExactly(attacker, size_ - 2);
+    now.fills = Fillable(attacker);
+    now.attackerAny = atLeast_[attacker][1];
+    now.defenderAny = atLeast_[defender][1];
+    now.defenderTwoShort = WithExactly(defender, size_ - 2);
+    now.defenderThreeShort = WithExactly(defender, size_ - 3);
+    now.defenderFills = Fillable(defender);
+    now.free = free_;
+    return now;
+}
+
+// The masks after the defender's mark on `reply`: the lines through it gain
+// one of the defender's marks, which closes them to the attacker.
+template <int kWords>
+typename LineSearch<kWords>::AtThree LineSearch<kWords>::AfterDefenderMark(const AtThree& now,
+                                                                           int reply) const {
+    const LineMask through = cellLineMask_[reply];
+    AtThree after = now;
+    after.open2 &= ~through;
+    after.open3 &= ~through;
+    after.fills &= ~through;
+    after.defenderAny |= through;
+    after.defenderFills =
+        (now.defenderFills & ~through) | (through & now.defenderTwoShort & ~now.attackerAny);
+    after.defenderTwoShort = (now.defenderTwoShort & ~through) | (through & now.defenderThreeShort);
+    // Not read after this one mark: a depth-3 question asks about one reply.
+    after.defenderThreeShort = 0;
+    ClearBit(after.free, reply);
+    return after;
+}
+
 // The masks as they would be after the attacker's mark on `cell`: the lines
 // through it gain one of the attacker's marks, which also closes them to the
 // defender.
 template <int kWords>
-typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(int cell, int attacker) const {
-    const int defender = 1 - attacker;
+typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(const AtThree& now,
+                                                                 int cell) const {
     const LineMask through = cellLineMask_[cell];
-    const LineMask noDefender = ~atLeast_[defender][1];
+    const LineMask noDefender = ~now.defenderAny;
     AtTwo after{};
-    after.open =
-        (Open(attacker, 2) & ~through) | (through & WithAtLeast(attacker, size_ - 3) & noDefender);
-    after.fills =
-        (Fillable(attacker) & ~through) | (through & WithExactly(attacker, size_ - 2) & noDefender);
-    after.defenderFills = Fillable(defender) & ~through;
-    after.defenderThreats = WithExactly(defender, size_ - 2) & ~(atLeast_[attacker][1] | through);
-    after.free = free_;
+    after.open = (now.open2 & ~through) | (through & now.atLeastThreeShort & noDefender);
+    after.fills = (now.fills & ~through) | (through & now.twoShort & noDefender);
+    after.defenderFills = now.defenderFills & ~through;
+    after.defenderThreats = now.defenderTwoShort & ~(now.attackerAny | through);
+    after.free = now.free;
     ClearBit(after.free, cell);
     return after;
 }
 
-// Search at depth 3, for a cell whose open lines the counts have not settled
-// (steps 1 to 5 are done). Step 7: a line continues when one of its free cells
-// forces at depth 2. Steps 9 and 10: the replies at depth 2, judged from the
-// masks as SurvivesReply would judge them on the board.
+// Search at depth 3 on the masks `now`, step by step as Search: steps 1 to 5
+// from the counts; step 7, a line continues when one of its free cells forces
+// at depth 2; steps 9 and 10, the replies at depth 2, judged as SurvivesReply
+// would judge them on the board.
 template <int kWords>
-bool LineSearch<kWords>::SearchAtThree(LineMask open, int cell, int attacker) const {
-    const AtTwo after = AfterMark(cell, attacker);
+bool LineSearch<kWords>::SearchAtThree(const AtThree& now, int cell) const {
+    const LineMask open = cellLineMask_[cell] & now.open3;
+    if ((open & now.fills) != 0) return true;
+    if (!TwoOrMore(open)) return false;
+    if (TwoOrMore(open & now.open2)) return true;
+
+    const AtTwo after = AfterMark(now, cell);
     const Bits forcing = ForcingAtTwo(after);
     int continuing = 0;
     for (LineMask lines = open; lines != 0 && continuing < 2; lines &= lines - 1)
@@ -589,6 +661,40 @@ bool LineSearch<kWords>::SearchAtThree(LineMask open, int cell, int attacker) co
         return SurvivesReplyAtTwo(after, reply);
     }
     return EveryReplyFailsAtTwo(after);
+}
+
+// HasForcingMove at depth 3 on the masks `now`, as HasForcingMove asks it.
+template <int kWords>
+bool LineSearch<kWords>::HasForcingMoveAtThree(const AtThree& now) {
+    if (now.fills != 0) return true;
+    if (AnyBit(CellsOnTwo(now.open2, now.free))) return true;
+    int& killer = forcingCell_[3];
+    Bits cells = CellsOnTwo(now.open3, now.free);
+    if (killer >= 0 && TestBit(cells, killer)) {
+        if (SearchAtThree(now, killer)) return true;
+        ClearBit(cells, killer);
+    }
+    bool result = false;
+    ForEachBit(cells, [&](int cell) {
+        result = SearchAtThree(now, cell);
+        if (result) killer = cell;
+        return !result;
+    });
+    return result;
+}
+
+// SurvivesReply at depth 3, worked out on the masks `now` as SurvivesReply
+// and AttackerGoesOn would ask it with the reply on the board.
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
+    if ((now.fills & ~cellLineMask_[reply]) != 0) return true;
+    const AtThree after = AfterDefenderMark(now, reply);
+    // The defender's direct threat through the reply dictates the answer, as
+    // ForcedReply finds it; the attacker has no line to fill here.
+    const LineMask threats = cellLineMask_[reply] & after.defenderFills;
+    if (threats != 0)
+        return SearchAtThree(after, FirstBit(lineBits_[std::countr_zero(threats)] & after.free));
+    return HasForcingMoveAtThree(after);
 }
 
 // The free cells where the attacker forces at depth 2: those that fill a line
@@ -715,6 +821,7 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
     // it does at every greater depth.
     if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
     if (depth == 2) return false;
+    if (depth == 3) return HasForcingMoveAtThree(OnBoard(attacker));
 
     const bool remembers = Remembers(depth);
     AnswerTable::Question question{};
