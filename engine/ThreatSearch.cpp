@@ -196,7 +196,7 @@ private:
         LineMask defenderThreats;
         Bits free;
     };
-    AtThree OnBoard(int attacker) const;
+    AtThree AtThreeNow(int attacker) const;
     AtThree AfterDefenderMark(const AtThree& now, int reply) const;
     AtTwo AfterMark(const AtThree& now, int cell) const;
     bool SearchAtThree(const AtThree& now, int cell) const;
@@ -495,7 +495,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // And so at every depth, by monotonicity, when two lines are open at depth
     // 2 already.
     if (TwoOrMore(open & Open(attacker, 2))) return true;
-    if (depth == 3) return SearchAtThree(OnBoard(attacker), cell);
+    if (depth == 3) return SearchAtThree(AtThreeNow(attacker), cell);
 
     const bool remembers = Remembers(depth);
     AnswerTable::Question question{};
@@ -545,7 +545,7 @@ template <int kWords>
 bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
     if (depth == 3) {
-        const AtThree now = OnBoard(attacker);
+        const AtThree now = AtThreeNow(attacker);
         ForEachBit(free_, [&](int reply) {
             attackerWins = SurvivesReplyAtThree(now, reply);
             return attackerWins;
@@ -569,7 +569,7 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
     if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
-    if (depth == 3) return SurvivesReplyAtThree(OnBoard(attacker), reply);
+    if (depth == 3) return SurvivesReplyAtThree(AtThreeNow(attacker), reply);
     assert(depth >= 4);
     Place(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
@@ -581,7 +581,7 @@ bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
 // Depth 3, settled from line masks without putting a mark on the board
 
 template <int kWords>
-typename LineSearch<kWords>::AtThree LineSearch<kWords>::OnBoard(int attacker) const {
+typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeNow(int attacker) const {
     const int defender = 1 - attacker;
     AtThree now{};
     now.open2 = Open(attacker, 2);
@@ -821,7 +821,7 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
     // it does at every greater depth.
     if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
     if (depth == 2) return false;
-    if (depth == 3) return HasForcingMoveAtThree(OnBoard(attacker));
+    if (depth == 3) return HasForcingMoveAtThree(AtThreeNow(attacker));
 
     const bool remembers = Remembers(depth);
     AnswerTable::Question question{};
