@@ -186,7 +186,7 @@ TEST(ExactSymmetries, RememberedAnswersCarryOverToTheImage) {
         for (int game = 0; game < 8; ++game) {
             for (const Rows& rows : BoardText::PlayRandomGame(size, rng)) {
                 if (BoardText::Marks(rows) < size) continue;
-                const int depth = 4 + static_cast<int>(rng() % 2);
+                const int depth = 5 + static_cast<int>(rng() % 2);  // depths the engine remembers
                 for (std::size_t s = 0; s <= images.size(); ++s) {
                     // The last round swaps the sides instead.
                     const bool swap = s == images.size();
