@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BoardText.h"
 #include "Korvel.h"
-#include "RandomPositions.h"
-#include "StraightforwardSearch.h"
+#include "LiteralSearch.h"
 
 namespace {
 
@@ -24,12 +24,8 @@ struct Case {
     std::string name;
     int size;
     int level;
-    RandomPositions::Board board;
+    BoardText::Rows board;
 };
-
-RandomPositions::Board EmptyBoard(int size) {
-    return RandomPositions::Board(static_cast<std::size_t>(size * size), Korvel::kFree);
-}
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -37,26 +33,26 @@ std::vector<Case> Cases() {
         for (int level : {1, 4, 8}) {
             cases.push_back({"empty " + std::to_string(size) + "x" + std::to_string(size) + " L" +
                                  std::to_string(level),
-                             size, level, EmptyBoard(size)});
+                             size, level, BoardText::Empty(size)});
         }
     }
-    cases.push_back({"empty 4x4 L7", 4, 7, EmptyBoard(4)});
+    cases.push_back({"empty 4x4 L7", 4, 7, BoardText::Empty(4)});
     for (int cell = 0; cell < 16; ++cell) {
         Case c{"4x4 L8 P at " + std::to_string(cell % 4) + "," + std::to_string(cell / 4), 4, 8,
-               EmptyBoard(4)};
-        c.board[cell] = Korvel::kPlayer;
+               BoardText::Empty(4)};
+        c.board[cell / 4][cell % 4] = Korvel::kPlayer;
         cases.push_back(c);
     }
     for (int cell : {0, 1, 2, 6, 7, 12}) {  // the 5 x 5 cells up to symmetry
         Case c{"5x5 L8 P at " + std::to_string(cell % 5) + "," + std::to_string(cell / 5), 5, 8,
-               EmptyBoard(5)};
-        c.board[cell] = Korvel::kPlayer;
+               BoardText::Empty(5)};
+        c.board[cell / 5][cell % 5] = Korvel::kPlayer;
         cases.push_back(c);
     }
     // Mid-game positions of seeded games: a third and a half of the way in.
     std::mt19937 rng(20261218);
     for (int size = 3; size <= 13; ++size) {
-        const auto game = RandomPositions::PlayRandomGame(size, rng);
+        const auto game = BoardText::PlayRandomGame(size, rng);
         for (std::size_t at : {game.size() / 3, game.size() / 2}) {
             cases.push_back({"mid-game " + std::to_string(size) + "x" + std::to_string(size) +
                                  " ply " + std::to_string(at) + " L8",
@@ -67,14 +63,14 @@ std::vector<Case> Cases() {
 }
 
 void Prepare(Korvel& game, const Case& c) {
-    RandomPositions::SetBoard(game, c.board);
+    BoardText::SetBoard(game, c.board);
     game.SetLevel(static_cast<std::int16_t>(c.level));
 }
 
 void Literal(benchmark::State& state, const Case& c) {
     Korvel game(static_cast<std::int16_t>(c.size), false);
     Prepare(game, c);
-    StraightforwardSearch literal(game);
+    LiteralSearch literal(game);
     for (auto _ : state)
         benchmark::DoNotOptimize(literal.ChooseCandidates());
 }
@@ -105,11 +101,12 @@ std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// What an engine holds after a level-8 choice on the empty board: everything
-// it allocated, its answer table included. Nothing is freed during a move.
-std::size_t EngineBytes(int size) {
+// What an engine holds after a level-8 choice on `c`'s board: everything it
+// allocated, its answer table included. Nothing is freed during a move.
+std::size_t EngineBytes(const Case& c) {
     const std::size_t before = HeapInUse();
-    Korvel game(static_cast<std::int16_t>(size), false);
+    Korvel game(static_cast<std::int16_t>(c.size), false);
+    BoardText::SetBoard(game, c.board);
     game.SetLevel(8);
     game.ChooseCandidates();
     return HeapInUse() - before;
@@ -156,10 +153,20 @@ int main(int argc, char** argv) {
                     time(*slowestEngine, "literal") * 1e3);
         std::printf("slowest literal / slowest engine: %.1fx\n",
                     time(*slowestLiteral, "literal") / time(*slowestEngine, "engine"));
+        for (const Case& c : cases) {
+            if (c.name == "empty 4x4 L8" && time(c, "engine") > 0) {
+                std::printf("empty 4x4 L8: the engine takes 1/%.0f of the literal reading's time\n",
+                            time(c, "literal") / time(c, "engine"));
+            }
+        }
     }
-    std::printf("\nengine memory after a level-8 choice on the empty board:\n");
+    std::printf("\nengine memory after a level-8 choice, the largest over this size's cases:\n");
     for (int size = 3; size <= 13; ++size) {
-        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, EngineBytes(size) / 1048576.0);
+        std::size_t most = 0;
+        for (const Case& c : cases) {
+            if (c.size == size) most = std::max(most, EngineBytes(c));
+        }
+        std::printf("  %2dx%-2d %8.2f MiB\n", size, size, most / 1048576.0);
     }
     benchmark::Shutdown();
     return 0;

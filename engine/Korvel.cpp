@@ -1,10 +1,14 @@
 #include "Korvel.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "Random.h"
 #include "ThreatSearch.h"
 
+// The size is checked before any array is sized from it.
 Korvel::Korvel(std::int16_t size, bool computerStarts)
-    : size(size),
+    : size(static_cast<std::int16_t>(ThreatSearch::CheckedSize(size))),
       maxLevel(8),
       spreadLevel(4),
       level(0),
@@ -22,7 +26,7 @@ Korvel::Korvel(std::int16_t size, bool computerStarts)
       playerWon(false),
       gameOver(false),
       scores(static_cast<std::size_t>(size * size), 0),
-      threatSearch(std::make_unique<ThreatSearch>(size)) {
+      threatSearch(ThreatSearch::Create(size)) {
     Reset();
     // Seeded only after Reset: a computer's opening inside the constructor still
     // draws from the generator as it stood before this engine was built.
@@ -63,7 +67,10 @@ bool Korvel::PlayerMove(std::int16_t col, std::int16_t row) {
 }
 
 bool Korvel::ComputerMove() {
-    if (freeCells <= 0) return gameOver;
+    // A finished game takes no further mark, and nor does a board without a
+    // free cell, whatever freeCells says.
+    if (gameOver || freeCells <= 0 || std::find(board.begin(), board.end(), kFree) == board.end())
+        return gameOver;
 
     // Step 1: the candidates.
     const std::int16_t count = ChooseCandidates();
@@ -85,10 +92,13 @@ bool Korvel::ComputerMove() {
         }
     }
 
-    // Step 4 onwards: the mark and its consequences.
+    // Step 4 onwards: the mark and its consequences. With a free cell on the
+    // board the walk always ends on one; the test keeps a broken caller's
+    // board from being written outside or over a mark.
+    if (chosenCol < 0 || At(chosenCol, chosenRow) != kFree) return gameOver;
     At(chosenCol, chosenRow) = kComputer;
     --freeCells;
-    if (!allLinesTouched && level >= spreadLevel) {
+    if (!allLinesTouched && SearchLevel() >= spreadLevel) {
         TouchLines(chosenCol, chosenRow);
         CheckAllLinesTouched();
     }
@@ -97,13 +107,31 @@ bool Korvel::ComputerMove() {
 }
 
 std::int16_t Korvel::ChooseCandidates() {
-    if (level >= 1) return ScoreAllCells();
+    if (SearchLevel() >= 1) return ScoreAllCells();
+    // Counted from the board: freeCells is only the caller's word for it.
+    std::int16_t count = 0;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
-            candidates[row * size + col] = At(col, row) == kFree ? 1 : 0;
+            const bool free = At(col, row) == kFree;
+            candidates[row * size + col] = free ? 1 : 0;
+            count += free;
         }
     }
-    return freeCells;
+    return count;
+}
+
+std::int16_t Korvel::SearchLevel() const {
+    return std::clamp<std::int16_t>(level, 0, ThreatSearch::kMaxDepth);
+}
+
+char& Korvel::At(std::int16_t col, std::int16_t row) {
+    assert(OnBoard(col, row));
+    return board[row * size + col];
+}
+
+char Korvel::At(std::int16_t col, std::int16_t row) const {
+    assert(OnBoard(col, row));
+    return board[row * size + col];
 }
 
 bool Korvel::IsComputerAt(std::int16_t col, std::int16_t row) const {
@@ -115,6 +143,7 @@ bool Korvel::IsPlayerAt(std::int16_t col, std::int16_t row) const {
 }
 
 std::int16_t Korvel::CountInColumn(std::int16_t col, char mark) const {
+    if (col < 0 || col >= size) return 0;
     std::int16_t count = 0;
     for (std::int16_t r = 0; r < size; ++r)
         count += At(col, r) == mark;
@@ -122,6 +151,7 @@ std::int16_t Korvel::CountInColumn(std::int16_t col, char mark) const {
 }
 
 std::int16_t Korvel::CountInRow(std::int16_t row, char mark) const {
+    if (row < 0 || row >= size) return 0;
     std::int16_t count = 0;
     for (std::int16_t c = 0; c < size; ++c)
         count += At(c, row) == mark;
@@ -187,6 +217,7 @@ bool Korvel::UpdateGameOver() {
 // Forced-line search
 
 bool Korvel::CompletesLine(std::int16_t col, std::int16_t row, char mark) const {
+    if (!OnBoard(col, row)) return false;
     const std::int16_t full = static_cast<std::int16_t>(size - 1);
     return CountInRow(row, mark) == full || CountInColumn(col, mark) == full ||
            (col == row && CountOnDiagonal(mark) == full) ||
@@ -204,6 +235,7 @@ bool Korvel::HasCompletingMove(char mark) const {
 
 bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, char other,
                              std::int16_t& outCol, std::int16_t& outRow) const {
+    if (!OnBoard(col, row)) return false;
     // A side that can fill a line of its own is not forced to block.
     if (HasCompletingMove(other)) return false;
     const std::int16_t full = static_cast<std::int16_t>(size - 1);
@@ -248,12 +280,19 @@ bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, cha
 
 namespace {
 
+// The search's side for a mark letter; any other byte is neither side, and
+// the search answers false for it.
 int SideOf(char mark) {
-    return mark == Korvel::kComputer ? ThreatSearch::kComputerSide : ThreatSearch::kPlayerSide;
+    return mark == Korvel::kComputer ? ThreatSearch::kComputerSide
+           : mark == Korvel::kPlayer ? ThreatSearch::kPlayerSide
+                                     : -1;
 }
 
 }  // namespace
 
+// Every search starts here: the search keeps its own copy of the position,
+// brought in step with `board` before each use, so that a board written
+// between two calls is always seen.
 ThreatSearch& Korvel::SearchOnBoard() {
     threatSearch->Load(board);
     return *threatSearch;
@@ -262,6 +301,7 @@ ThreatSearch& Korvel::SearchOnBoard() {
 // The defender is always the other side: the search takes the attacker alone.
 bool Korvel::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
                           char /*defender*/) {
+    if (!OnBoard(col, row)) return false;
     return SearchOnBoard().CanForceLine(depth, row * size + col, SideOf(attacker));
 }
 
@@ -276,13 +316,14 @@ std::int16_t Korvel::ScoreAllCells() {
     // Answers are remembered for the length of this move only.
     ThreatSearch& search = SearchOnBoard();
     search.Forget();
+    const std::int16_t searchLevel = SearchLevel();
 
     // Step 1: every cell's score.
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
             scores[cell] = At(col, row) == kFree
-                               ? static_cast<std::int16_t>(search.ScoreCell(cell, level))
+                               ? static_cast<std::int16_t>(search.ScoreCell(cell, searchLevel))
                                : occupiedScore;
         }
     }
@@ -302,7 +343,7 @@ std::int16_t Korvel::ScoreAllCells() {
     } while (changed);
 
     // Step 3: with nothing forced, spread the marks over the untouched lines.
-    if (!allLinesTouched && level >= spreadLevel && best == 2 * level) {
+    if (!allLinesTouched && searchLevel >= spreadLevel && best == 2 * searchLevel) {
         for (std::int16_t col = 0; col < size; ++col) {
             for (std::int16_t row = 0; row < size; ++row) {
                 const int cell = row * size + col;
@@ -321,7 +362,8 @@ std::int16_t Korvel::ScoreAllCells() {
 }
 
 std::int16_t Korvel::ScoreCell(std::int16_t col, std::int16_t row) {
-    return static_cast<std::int16_t>(SearchOnBoard().ScoreCell(row * size + col, level));
+    if (!OnBoard(col, row)) return 0;
+    return static_cast<std::int16_t>(SearchOnBoard().ScoreCell(row * size + col, SearchLevel()));
 }
 
 std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
@@ -343,15 +385,20 @@ std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
 }
 
 bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
+    const int side = SideOf(mark);
+    const int opponentSide = SideOf(opponent);
+    if (side < 0 || opponentSide < 0 || side == opponentSide) return false;
+    depth = std::min<std::int16_t>(depth, ThreatSearch::kMaxDepth);
+    const std::int16_t searchLevel = SearchLevel();
     ThreatSearch& search = SearchOnBoard();
     bool changed = false;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
             if (!search.IsFree(cell)) continue;
-            search.Place(cell, SideOf(mark));
-            const std::int16_t newScore = search.HasForcingMove(depth, SideOf(opponent))
-                                              ? static_cast<std::int16_t>(2 * level)
+            search.Place(cell, side);
+            const std::int16_t newScore = search.HasForcingMove(depth, opponentSide)
+                                              ? static_cast<std::int16_t>(2 * searchLevel)
                                               : static_cast<std::int16_t>(2 * depth - 1);
             search.Remove(cell);
             std::int16_t& score = scores[row * size + col];
@@ -365,6 +412,7 @@ bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) 
 }
 
 void Korvel::TouchLines(std::int16_t col, std::int16_t row) {
+    if (!OnBoard(col, row)) return;
     columnTouched[col] = 1;
     rowTouched[row] = 1;
     if (col == row) diagonalTouched = true;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "Marks.h"
+
 class ThreatSearch;
 
 // One game of Korvel on an N x N board: the rules, the results of each turn and
@@ -14,11 +16,17 @@ class ThreatSearch;
 // tools set up positions by writing `board` (and `freeCells`) directly. Per-cell
 // arrays are row-major (index row * size + col); every whole-board scan that
 // decides something runs column-major.
+//
+// Callers that break the contract are refused, not obeyed: a cell off the
+// board is answered with false or 0 and changes nothing; depths and levels
+// above the highest level are taken as the highest; only kFree is free, and
+// any byte other than the three marks belongs to neither side; the computer
+// never writes outside the board, over a mark or after the game is over.
 class Korvel {
 public:
-    static constexpr char kFree = 'F';
-    static constexpr char kPlayer = 'P';
-    static constexpr char kComputer = 'C';
+    static constexpr char kFree = KorvelMarks::kFree;
+    static constexpr char kPlayer = KorvelMarks::kPlayer;
+    static constexpr char kComputer = KorvelMarks::kComputer;
 
     std::int16_t size;
     std::int16_t maxLevel;
@@ -39,7 +47,7 @@ public:
     bool gameOver;
     std::vector<std::int16_t> scores;
 
-    // size: 3 to 13.
+    // size: 3 to 13; any other size throws std::invalid_argument naming it.
     Korvel(std::int16_t size, bool computerStarts);
     ~Korvel();
     Korvel(const Korvel&) = delete;
@@ -91,12 +99,15 @@ public:
     bool OnBoard(std::int16_t col, std::int16_t row) const {
         return col >= 0 && row >= 0 && col < size && row < size;
     }
-    char& At(std::int16_t col, std::int16_t row) { return board[row * size + col]; }
-    char At(std::int16_t col, std::int16_t row) const { return board[row * size + col]; }
+    // Cells on the board only.
+    char& At(std::int16_t col, std::int16_t row);
+    char At(std::int16_t col, std::int16_t row) const;
 
 private:
     std::int16_t ScoreAllCells();
     ThreatSearch& SearchOnBoard();
+    // `level` as the search takes it: 0 to 8, whatever was written there.
+    std::int16_t SearchLevel() const;
 
     // The search's own view of `board`, reloaded whenever the board has changed.
     std::unique_ptr<ThreatSearch> threatSearch;

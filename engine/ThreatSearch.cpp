@@ -1,13 +1,45 @@
 #include "ThreatSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cstdlib>
+#include <cassert>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "AnswerTable.h"
+#include "BoardSymmetry.h"
+#include "Marks.h"
 
 namespace {
 
-constexpr std::int8_t kNoTrueDepth = 127;
-constexpr int kTableBits = 17;
+constexpr int kMaxSize = ThreatSearch::kMaxSize;
+constexpr int kMaxCells = kMaxSize * kMaxSize;
+constexpr int kMaxLines = 2 * kMaxSize + 2;
+constexpr int kMaxDepth = ThreatSearch::kMaxDepth;
+constexpr int kSmallCells = 64;  // boards that fit one 64-bit word
+constexpr int kMaxSymmetries = 4;
+
+// What a cell holds, for the search. A byte of neither side is counted as a
+// mark of both, so that no line through it is open or fillable for either
+// side: neither can ever fill it.
+constexpr int kFreeMark = -1;
+constexpr int kBothSides = 2;
+
+// Below depth 5 a search costs less than looking its answer up, as measured:
+// depth 3 is settled from the line masks alone (see SearchAtThree), and a
+// search at depth 4 asks only such questions.
+constexpr int kRememberedDepth = 5;
+
+// Line masks: rows 0..n-1, columns n..2n-1, main diagonal 2n, anti-diagonal
+// 2n+1, so that ascending bit order is the order row, column, main diagonal,
+// anti-diagonal of the lines through a cell.
+using LineMask = std::uint32_t;
+static_assert(kMaxLines <= 32, "a line mask holds every line");
+static_assert(kMaxCells <= 255, "a cell index fits the table's byte");
+static_assert(kMaxCells < AnswerTable::kAnyCell, "no cell is taken for the table's any-cell");
+static_assert(kMaxDepth < 127, "the table keeps depths in a signed byte");
 
 template <typename Bits, typename Visit>
 void ForEachBit(const Bits& bits, Visit visit) {
@@ -20,7 +52,55 @@ void ForEachBit(const Bits& bits, Visit visit) {
 
 template <typename Bits>
 bool AnyBit(const Bits& bits) {
-    return std::any_of(bits.begin(), bits.end(), [](std::uint64_t word) { return word != 0; });
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : bits)
+        any |= word;
+    return any != 0;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords> operator&(std::array<std::uint64_t, kWords> a,
+                                            const std::array<std::uint64_t, kWords>& b) {
+    for (std::size_t w = 0; w < kWords; ++w)
+        a[w] &= b[w];
+    return a;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords> operator|(std::array<std::uint64_t, kWords> a,
+                                            const std::array<std::uint64_t, kWords>& b) {
+    for (std::size_t w = 0; w < kWords; ++w)
+        a[w] |= b[w];
+    return a;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords> operator~(std::array<std::uint64_t, kWords> a) {
+    for (auto& word : a)
+        word = ~word;
+    return a;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords>& operator&=(std::array<std::uint64_t, kWords>& a,
+                                              const std::array<std::uint64_t, kWords>& b) {
+    return a = a & b;
+}
+
+template <std::size_t kWords>
+std::array<std::uint64_t, kWords>& operator|=(std::array<std::uint64_t, kWords>& a,
+                                              const std::array<std::uint64_t, kWords>& b) {
+    return a = a | b;
+}
+
+// The lowest set bit; there must be one.
+template <typename Bits>
+int FirstBit(const Bits& bits) {
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        if (bits[w] != 0) return static_cast<int>(w * 64) + std::countr_zero(bits[w]);
+    }
+    assert(false && "no bit set");
+    return 0;
 }
 
 template <typename Bits>
@@ -38,219 +118,356 @@ bool TestBit(const Bits& bits, int index) {
     return (bits[index >> 6] >> (index & 63) & 1) != 0;
 }
 
-std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+// At most four bits are ever set where lines through one cell are counted;
+// a loop is cheaper than the library call std::popcount becomes without a
+// target that has the instruction.
+int CountLines(LineMask lines) {
+    int count = 0;
+    for (; lines != 0; lines &= lines - 1)
+        ++count;
+    return count;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// AnswerTable
-
-ThreatSearch::AnswerTable::Entry& ThreatSearch::AnswerTable::Slot(std::uint64_t hash, int cell,
-                                                                  int side) {
-    // Allocated on first use: most engines (every test position, every board
-    // the user only glances at) never search deep enough to need it.
-    if (entries_.empty()) entries_.resize(std::size_t{1} << kTableBits);
-    const std::uint64_t key =
-        (hash ^ (static_cast<std::uint64_t>(cell * 2 + side + 1) * 0xD1B54A32D192ED03ULL)) *
-        0x9E3779B97F4A7C15ULL;
-    return entries_[key >> (64 - kTableBits)];
+bool TwoOrMore(LineMask lines) {
+    return (lines & (lines - 1)) != 0;
 }
 
-bool ThreatSearch::AnswerTable::Holds(const Entry& entry, const Key& key, int cell,
-                                      int side) const {
-    return entry.generation == generation_ && entry.cell == cell && entry.side == side &&
-           entry.key == key;
-}
+// The search on boards of up to 64 * kWords cells; the answer table and the
+// symmetries serve only the one-word boards.
+template <int kWords>
+class LineSearch final : public ThreatSearch {
+public:
+    explicit LineSearch(int size);
 
-int ThreatSearch::AnswerTable::Find(const Key& key, std::uint64_t hash, int cell, int side,
-                                    int depth) {
-    if (depth >= kNoTrueDepth) return -1;
-    const Entry& entry = Slot(hash, cell, side);
-    if (!Holds(entry, key, cell, side)) return -1;
-    if (depth <= entry.falseDepth) return 0;
-    if (depth >= entry.trueDepth) return 1;
-    return -1;
-}
+    void Load(const std::vector<char>& board) override;
+    void Forget() override { answers_.Clear(); }
+    bool CanForceLine(int depth, int cell, int attacker) override;
+    bool HasForcingMove(int depth, int attacker) override;
+    int ScoreCell(int cell, int level) override;
+    void Place(int cell, int side) override;
+    void Remove(int cell) override;
+    bool IsFree(int cell) const override { return mark_[cell] == kFreeMark; }
+    bool IsConsistent() const override;
 
-void ThreatSearch::AnswerTable::Store(const Key& key, std::uint64_t hash, int cell, int side,
-                                      int depth, bool answer) {
-    if (depth >= kNoTrueDepth) return;
-    Entry& entry = Slot(hash, cell, side);
-    if (!Holds(entry, key, cell, side)) {
-        entry.key = key;
-        entry.generation = generation_;
-        entry.cell = static_cast<std::int16_t>(cell);
-        entry.side = static_cast<std::int8_t>(side);
-        entry.falseDepth = 0;
-        entry.trueDepth = kNoTrueDepth;
+private:
+    using Bits = std::array<std::uint64_t, kWords>;
+    static constexpr bool kRemembers = kWords == 1;
+    static_assert(kWords * 64 >= kSmallCells && (kWords == 1 || kWords * 64 >= kMaxCells));
+
+    // The lines through one cell, in the order row, column, main diagonal,
+    // anti-diagonal.
+    struct CellLines {
+        int count = 0;
+        std::array<int, 4> line{};
+    };
+
+    // Step by step, as argued at each.
+    bool Search(int depth, int cell, int attacker);
+    bool EveryReplyFails(int depth, int attacker);
+    bool AttackerGoesOn(int depth, int reply, int attacker);
+    bool SurvivesReply(int depth, int reply, int attacker);
+    // What the questions at depth 3 read, for one attacker: its lines open at
+    // depths 2 and 3, the lines on which it holds size - 3 or more, exactly
+    // size - 2, and size - 1 with no defender's mark (the lines it fills), the
+    // same for the defender, the lines each side has a mark on, and the free
+    // cells. Taken from the board, or worked out from it as one more mark
+    // would leave it, so that depth 3 needs no trial mark.
+    struct AtThree {
+        LineMask open2;
+        LineMask open3;
+        LineMask atLeastThreeShort;  // the attacker's, size - 3 or more
+        LineMask twoShort;           // the attacker's, exactly size - 2
+        LineMask fills;
+        LineMask attackerAny;
+        LineMask defenderAny;
+        LineMask defenderTwoShort;
+        LineMask defenderThreeShort;
+        LineMask defenderFills;
+        Bits free;
+    };
+    // What the depth-2 questions read once the attacker has marked a cell at
+    // depth 3: its lines open at depth 2, the lines it and the defender fill
+    // with one mark, the lines on which a defender's reply makes a direct
+    // threat (size - 2 of its marks, none of the attacker's), the free cells.
+    struct AtTwo {
+        LineMask open;
+        LineMask fills;
+        LineMask defenderFills;
+        LineMask defenderThreats;
+        Bits free;
+    };
+    AtThree AtThreeNow(int attacker) const;
+    AtThree AfterDefenderMark(const AtThree& now, int reply) const;
+    AtTwo AfterMark(const AtThree& now, int cell) const;
+    bool SearchAtThree(const AtThree& now, int cell) const;
+    bool HasForcingMoveAtThree(const AtThree& now);
+    bool SurvivesReplyAtThree(const AtThree& now, int reply);
+    Bits ForcingAtTwo(const AtTwo& after) const;
+    bool SurvivesReplyAtTwo(const AtTwo& after, int reply) const;
+    bool EveryReplyFailsAtTwo(const AtTwo& after) const;
+    Bits CellsOnTwo(LineMask lines, const Bits& free) const;
+    int ForcedReply(int cell, int mover) const;
+    Bits CellsOnTwoOpenLines(int attacker, int depth, LineMask closed = 0) const;
+
+    // Line masks from the running counts.
+    LineMask WithAtLeast(int side, int marks) const { return atLeast_[side][std::max(0, marks)]; }
+    LineMask WithExactly(int side, int marks) const {
+        return WithAtLeast(side, marks) & ~WithAtLeast(side, marks + 1);
     }
-    const auto d = static_cast<std::int8_t>(depth);
-    if (answer) {
-        entry.trueDepth = std::min(entry.trueDepth, d);
-    } else {
-        entry.falseDepth = std::max(entry.falseDepth, d);
+    LineMask Open(int attacker, int depth) const {
+        return WithAtLeast(attacker, size_ - depth) & ~atLeast_[1 - attacker][1];
     }
-}
+    // Lines a side fills with one more mark: size - 1 of its marks, no other.
+    LineMask Fillable(int side) const {
+        return WithExactly(side, size_ - 1) & ~atLeast_[1 - side][1];
+    }
 
-// ---------------------------------------------------------------------------
-// Position and lines
+    template <int kDelta>
+    void Count(int cell, int side);
+    // The free cells of a line.
+    Bits FreeOn(int line) const {
+        Bits cells = lineBits_[line];
+        for (int w = 0; w < kWords; ++w)
+            cells[w] &= free_[w];
+        return cells;
+    }
 
-ThreatSearch::ThreatSearch(int size)
-    : size_(size), cells_(size * size), lines_(2 * size + 2), remembers_(cells_ <= 64) {
-    // The tables below are sized for the largest board; a larger one would
-    // write past them.
-    if (size < 1 || size > kMaxSize) std::abort();
+    AnswerTable::Question Canonical(int cell, int attacker) const;
+    static bool Remembers(int depth) { return kRemembers && depth >= kRememberedDepth; }
+
+    int size_;
+    int cells_;
+    int lines_;
+    // Counts are ints, not bytes: stores through a byte type would make the
+    // compiler reload every other field after each one.
+    std::array<int, kMaxCells> mark_;  // kFreeMark, a side or kBothSides
+    std::array<CellLines, kMaxCells> cellLines_{};
+    std::array<LineMask, kMaxCells> cellLineMask_{};
+    std::array<Bits, kMaxLines> lineBits_{};
+    std::array<std::array<int, kMaxLines>, 2> count_{};  // per side, per line
+    // Per side, per number of marks k: the lines holding at least k of them;
+    // k runs to the size, and one further for WithExactly(side, size).
+    std::array<std::array<LineMask, kMaxSize + 2>, 2> atLeast_{};
+    Bits free_{};
+    std::array<Bits, 2> sides_{};
+
+    // One-word boards: each side's marks as every exact symmetry shows them,
+    // the identity first, kept in step with each mark.
+    int symmetries_ = 1;
+    std::array<std::array<std::uint8_t, kSmallCells>, kMaxSymmetries> image_{};
+    std::array<std::array<std::uint64_t, kMaxSymmetries>, kSmallCells> imageBit_{};
+    std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen_{};
+    AnswerTable answers_;
+
+    std::array<int, kMaxDepth + 1> forcingCell_;  // per depth, the last cell that forced
+};
+
+template <int kWords>
+LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lines_(2 * size + 2) {
+    assert(size >= kMinSize && size <= kMaxSize && cells_ <= kWords * 64);
     mark_.fill(kFreeMark);
     forcingCell_.fill(kNoCell);
-    auto addLine = [&](int line, int i, int col, int row) {
+    auto addLine = [&](int line, int col, int row) {
         const int cell = row * size + col;
-        lineCells_[line][i] = static_cast<std::uint8_t>(cell);
         SetBit(lineBits_[line], cell);
         CellLines& through = cellLines_[cell];
         through.line[through.count] = line;
-        cellLineMask_[cell] |= 1u << line;
-        through.index[through.count] = i;
         ++through.count;
+        cellLineMask_[cell] |= LineMask{1} << line;
     };
     // Visited cell by cell so that each cell's lines come in the order row,
     // column, main diagonal, anti-diagonal.
     for (int row = 0; row < size; ++row) {
         for (int col = 0; col < size; ++col) {
-            addLine(row, col, col, row);
-            addLine(size + col, row, col, row);
-            if (col == row) addLine(2 * size, col, col, row);
-            if (size - col - 1 == row) addLine(2 * size + 1, col, col, row);
+            addLine(row, col, row);
+            addLine(size + col, col, row);
+            if (col == row) addLine(2 * size, col, row);
+            if (size - col - 1 == row) addLine(2 * size + 1, col, row);
         }
     }
-    for (int line = 0; line < lines_; ++line)
-        lineFree_[line] = (1u << size) - 1;
     for (int cell = 0; cell < cells_; ++cell)
         SetBit(free_, cell);
-    std::uint64_t seed = 0x4B6F7276656C2021ULL;
-    for (auto& keys : zobrist_)
-        keys = {SplitMix(seed), SplitMix(seed)};
+    for (auto& side : atLeast_)
+        side[0] = (LineMask{1} << lines_) - 1;
+    if constexpr (kRemembers) {
+        const std::vector<std::vector<int>> symmetries = BoardSymmetry::ExactSymmetries(size);
+        symmetries_ = static_cast<int>(symmetries.size());
+        assert(symmetries_ <= kMaxSymmetries);
+        for (int s = 0; s < symmetries_; ++s) {
+            for (int cell = 0; cell < cells_; ++cell) {
+                image_[s][cell] = static_cast<std::uint8_t>(symmetries[s][cell]);
+                if (s > 0) imageBit_[cell][s] = std::uint64_t{1} << symmetries[s][cell];
+            }
+        }
+    }
+    assert(IsConsistent());
 }
 
-void ThreatSearch::Load(const std::vector<char>& board) {
+// The one place where marks change: every count, line mask and bitboard of
+// `side`'s marks follows here.
+template <int kWords>
+template <int kDelta>
+void LineSearch<kWords>::Count(int cell, int side) {
+    static_assert(kDelta == 1 || kDelta == -1);
+    const CellLines& through = cellLines_[cell];
+    for (int k = 0; k < through.count; ++k) {
+        const int line = through.line[k];
+        const LineMask bit = LineMask{1} << line;
+        int& count = count_[side][line];
+        if constexpr (kDelta > 0) {
+            atLeast_[side][++count] |= bit;
+        } else {
+            atLeast_[side][count--] &= ~bit;
+        }
+    }
+    if constexpr (kDelta > 0) {
+        SetBit(sides_[side], cell);
+    } else {
+        ClearBit(sides_[side], cell);
+    }
+    if constexpr (kRemembers) {
+        // Unused symmetries have no image bits, so this needs no loop.
+        for (int s = 1; s < kMaxSymmetries; ++s)
+            seen_[s][side] ^= imageBit_[cell][s];
+    }
+}
+
+template <int kWords>
+void LineSearch<kWords>::Place(int cell, int side) {
+    assert(cell >= 0 && cell < cells_ && mark_[cell] == kFreeMark);
+    assert(side == kComputerSide || side == kPlayerSide);
+    Count<1>(cell, side);
+    ClearBit(free_, cell);
+    mark_[cell] = side;
+    assert(IsConsistent());
+}
+
+template <int kWords>
+void LineSearch<kWords>::Remove(int cell) {
+    assert(cell >= 0 && cell < cells_);
+    assert(mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide);
+    Count<-1>(cell, mark_[cell]);
+    SetBit(free_, cell);
+    mark_[cell] = kFreeMark;
+    assert(IsConsistent());
+}
+
+// The one place where the search's copy of the position is brought in step
+// with the game's board.
+template <int kWords>
+void LineSearch<kWords>::Load(const std::vector<char>& board) {
+    assert(board.size() == static_cast<std::size_t>(cells_));
     bool changed = false;
     for (int cell = 0; cell < cells_; ++cell) {
-        const int want = board[cell] == 'C'   ? kComputerSide
-                         : board[cell] == 'P' ? kPlayerSide
-                                              : kFreeMark;
-        if (mark_[cell] == want) continue;
-        if (mark_[cell] != kFreeMark) Remove(cell);
-        if (want != kFreeMark) Place(cell, want);
+        const char byte = board[cell];
+        const int want = byte == KorvelMarks::kFree       ? kFreeMark
+                         : byte == KorvelMarks::kComputer ? kComputerSide
+                         : byte == KorvelMarks::kPlayer   ? kPlayerSide
+                                                          : kBothSides;
+        const int have = mark_[cell];
+        if (have == want) continue;
         changed = true;
+        if (have != kFreeMark) {
+            if (have != kPlayerSide) Count<-1>(cell, kComputerSide);
+            if (have != kComputerSide) Count<-1>(cell, kPlayerSide);
+            SetBit(free_, cell);
+        }
+        if (want != kFreeMark) {
+            if (want != kPlayerSide) Count<1>(cell, kComputerSide);
+            if (want != kComputerSide) Count<1>(cell, kPlayerSide);
+            ClearBit(free_, cell);
+        }
+        mark_[cell] = want;
     }
+    assert(IsConsistent());
     if (changed) Forget();
 }
 
-void ThreatSearch::Forget() {
-    answers_.Clear();
-}
-
-void ThreatSearch::Place(int cell, int side) {
-    const int other = 1 - side;
-    const int full = size_ - 1;
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        // A line is fillable with one mark by a side while it holds size - 1
-        // of that side's marks and none of the other's. A defender's trial
-        // reply may fill its own line, which then stops being fillable.
-        const int own = count_[side][line];
-        const int theirs = count_[other][line];
-        completable_[other] -= theirs == full && own == 0;
-        completable_[side] += theirs == 0 ? (own + 1 == full) - (own == full) : 0;
-        count_[side][line] = own + 1;
-        lineFree_[line] &= ~(1u << through.index[k]);
+template <int kWords>
+bool LineSearch<kWords>::IsConsistent() const {
+    std::array<std::array<int, kMaxLines>, 2> count{};
+    std::array<Bits, 2> sides{};
+    Bits free{};
+    for (int cell = 0; cell < kMaxCells; ++cell) {
+        const int mark = mark_[cell];
+        if (cell >= cells_) {
+            if (mark != kFreeMark) return false;
+            continue;
+        }
+        if (mark == kFreeMark) {
+            SetBit(free, cell);
+            continue;
+        }
+        if (mark != kComputerSide && mark != kPlayerSide && mark != kBothSides) return false;
+        for (int side = 0; side < 2; ++side) {
+            if (mark != kBothSides && mark != side) continue;
+            SetBit(sides[side], cell);
+            const CellLines& through = cellLines_[cell];
+            for (int k = 0; k < through.count; ++k)
+                ++count[side][through.line[k]];
+        }
     }
-    mark_[cell] = side;
-    SetBit(sides_[side], cell);
-    ClearBit(free_, cell);
-    hash_ ^= zobrist_[cell][side];
-}
-
-void ThreatSearch::Remove(int cell) {
-    const int side = mark_[cell];
-    const int other = 1 - side;
-    const int full = size_ - 1;
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        const int own = count_[side][line];
-        const int theirs = count_[other][line];
-        completable_[side] += theirs == 0 ? (own - 1 == full) - (own == full) : 0;
-        completable_[other] += theirs == full && own == 1;
-        count_[side][line] = own - 1;
-        lineFree_[line] |= 1u << through.index[k];
+    if (free != free_ || sides != sides_ || count != count_) return false;
+    for (int side = 0; side < 2; ++side) {
+        for (int marks = 0; marks < static_cast<int>(atLeast_[side].size()); ++marks) {
+            LineMask lines = 0;
+            for (int line = 0; line < lines_; ++line)
+                lines |= LineMask{count[side][line] >= marks} << line;
+            if (lines != atLeast_[side][marks]) return false;
+        }
     }
-    mark_[cell] = kFreeMark;
-    ClearBit(sides_[side], cell);
-    SetBit(free_, cell);
-    hash_ ^= zobrist_[cell][side];
+    if constexpr (kRemembers) {
+        for (int s = 1; s < kMaxSymmetries; ++s) {
+            for (int side = 0; side < 2; ++side) {
+                std::uint64_t seen = 0;
+                if (s < symmetries_) {
+                    ForEachBit(sides[side], [&](int cell) {
+                        seen |= std::uint64_t{1} << image_[s][cell];
+                        return true;
+                    });
+                }
+                if (seen != seen_[s][side]) return false;
+            }
+        }
+    }
+    return true;
 }
 
-// Below depth 4 a search costs less than looking it up: at depth 3 every
-// question it asks is settled by counts (see Search), and the table's memory
-// is far slower than the board's.
-int ThreatSearch::Recall(int cell, int attacker, int depth) {
-    if (!remembers_ || depth < 4) return -1;
-    return answers_.Find(Key(), hash_, cell, attacker, depth);
-}
+// ---------------------------------------------------------------------------
+// Remembered answers
 
-void ThreatSearch::Remember(int cell, int attacker, int depth, bool answer) {
-    if (remembers_ && depth >= 4) answers_.Store(Key(), hash_, cell, attacker, depth, answer);
+// The question as the table keys it: the attacker's and the defender's marks,
+// so that both sides share their answers (the search treats the two alike),
+// under the exact symmetry that gives the smallest pair, with the cell carried
+// along. Any rule for choosing among symmetries that depends only on the
+// position would do; a position that two of them show alike gives the same
+// answer for the cell under either.
+template <int kWords>
+AnswerTable::Question LineSearch<kWords>::Canonical(int cell, int attacker) const {
+    const int defender = 1 - attacker;
+    AnswerTable::Question question{sides_[attacker][0], sides_[defender][0], cell};
+    int best = 0;
+    for (int s = 1; s < symmetries_; ++s) {
+        const std::uint64_t a = seen_[s][attacker];
+        const std::uint64_t d = seen_[s][defender];
+        if (a < question.attacker || (a == question.attacker && d < question.defender)) {
+            question.attacker = a;
+            question.defender = d;
+            best = s;
+        }
+    }
+    if (cell != AnswerTable::kAnyCell) question.cell = image_[best][cell];
+    return question;
 }
 
 // ---------------------------------------------------------------------------
 // The search
 
-// The lines through `cell` open for `attacker` at `depth`: at least
-// size - depth of its marks and none of the other side's. Writes them to
-// `open` in the usual order and returns how many there are, or -1 when one of
-// them is filled by a mark on this cell.
-int ThreatSearch::OpenLines(int cell, int attacker, int depth, int* open) const {
-    const CellLines& through = cellLines_[cell];
-    int openCount = 0;
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        if (IsOpen(line, attacker, depth)) {
-            if (count_[attacker][line] == size_ - 1) return -1;
-            open[openCount++] = line;
-        }
-    }
-    return openCount;
-}
-
-// The free cells that lie on two or more lines open for `attacker` at
-// `depth`: the only cells, besides those that fill a line, where it can force.
-// Lines in `closedLines` (bits by line) count as closed.
-ThreatSearch::Bits ThreatSearch::CellsOnTwoOpenLines(int attacker, int depth,
-                                                     std::uint32_t closedLines) const {
-    Bits once{};
-    Bits twice{};
-    const int words = (cells_ + 63) / 64;
-    for (int line = 0; line < lines_; ++line) {
-        if (!IsOpen(line, attacker, depth) || (closedLines >> line & 1) != 0) continue;
-        for (int w = 0; w < words; ++w) {
-            twice[w] |= once[w] & lineBits_[line][w];
-            once[w] |= lineBits_[line][w];
-        }
-    }
-    for (int w = 0; w < words; ++w)
-        twice[w] &= free_[w];
-    return twice;
-}
-
-bool ThreatSearch::CanForceLine(int depth, int cell, int attacker) {
-    if (depth <= 0 || !IsFree(cell)) return false;
-    return Search(depth, cell, attacker);
+template <int kWords>
+bool LineSearch<kWords>::CanForceLine(int depth, int cell, int attacker) {
+    if (depth <= 0 || cell < 0 || cell >= cells_ || !IsFree(cell)) return false;
+    if (attacker != kComputerSide && attacker != kPlayerSide) return false;
+    return Search(std::min(depth, kMaxDepth), cell, attacker);
 }
 
 // Monotone in the depth: true at d implies true at d + 1. By induction on d
@@ -259,13 +476,14 @@ bool ThreatSearch::CanForceLine(int depth, int cell, int attacker) {
 // and continue, as continuing asks questions one level down; the forced reply
 // does not depend on the depth; and both branches ask only CanForceLine and
 // HasForcingMove one level down, which are monotone by induction.
-bool ThreatSearch::Search(int depth, int cell, int attacker) {
+template <int kWords>
+bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // Steps 1 to 5: the counts decide before any mark is placed. At depth 1 an
     // open line is one that this mark fills.
-    int open[4];
-    const int openCount = OpenLines(cell, attacker, depth, open);
-    if (openCount < 0) return true;
-    if (openCount < 2) return false;
+    const LineMask through = cellLineMask_[cell];
+    const LineMask open = through & Open(attacker, depth);
+    if ((open & Fillable(attacker)) != 0) return true;
+    if (!TwoOrMore(open)) return false;
 
     // At depth 2 two open lines always win. Each holds size - 2 marks of the
     // attacker and none of the defender's (one more would have been filled
@@ -276,13 +494,16 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
     if (depth == 2) return true;
     // And so at every depth, by monotonicity, when two lines are open at depth
     // 2 already.
-    int openAtTwo = 0;
-    for (int i = 0; i < openCount; ++i)
-        openAtTwo += count_[attacker][open[i]] >= size_ - 2;
-    if (openAtTwo >= 2) return true;
+    if (TwoOrMore(open & Open(attacker, 2))) return true;
+    if (depth == 3) return SearchAtThree(AtThreeNow(attacker), cell);
 
-    const int known = Recall(cell, attacker, depth);
-    if (known >= 0) return known == 1;
+    const bool remembers = Remembers(depth);
+    AnswerTable::Question question{};
+    if (remembers) {
+        question = Canonical(cell, attacker);
+        const int known = answers_.Find(question, depth);
+        if (known != AnswerTable::kUnknown) return known == 1;
+    }
 
     // Step 6 onwards, on the attacker's trial mark.
     Place(cell, attacker);
@@ -291,14 +512,16 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
     // Step 7: only "two lines continue or not" matters, so the scan stops as
     // soon as that is settled; the questions it skips have no lasting effect.
     int continuing = 0;
-    for (int i = 0; i < openCount && continuing < 2 && continuing + openCount - i >= 2; ++i) {
-        const int line = open[i];
-        for (unsigned bits = lineFree_[line]; bits != 0; bits &= bits - 1) {
-            if (Search(deeper, lineCells_[line][std::countr_zero(bits)], attacker)) {
-                ++continuing;
-                break;
-            }
-        }
+    int unscanned = CountLines(open);
+    for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
+         lines &= lines - 1, --unscanned) {
+        // Which free cell of the line is tried first changes nothing.
+        bool continues = false;
+        ForEachBit(FreeOn(std::countr_zero(lines)), [&](int next) {
+            continues = Search(deeper, next, attacker);
+            return !continues;
+        });
+        continuing += continues;
     }
 
     bool result = false;
@@ -312,14 +535,23 @@ bool ThreatSearch::Search(int depth, int cell, int attacker) {
         }
     }
     Remove(cell);
-    Remember(cell, attacker, depth, result);
+    if (remembers) answers_.Store(question, depth, result);
     return result;
 }
 
 // Step 10: the attacker must win against every reply. The answer is the same
 // whatever order the replies are tried in.
-bool ThreatSearch::EveryReplyFails(int depth, int attacker) {
+template <int kWords>
+bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
+    if (depth == 3) {
+        const AtThree now = AtThreeNow(attacker);
+        ForEachBit(free_, [&](int reply) {
+            attackerWins = SurvivesReplyAtThree(now, reply);
+            return attackerWins;
+        });
+        return attackerWins;
+    }
     ForEachBit(free_, [&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
@@ -329,61 +561,213 @@ bool ThreatSearch::EveryReplyFails(int depth, int attacker) {
 
 // Whether the attacker goes on to force a line within `depth` once the
 // defender has put a mark on `reply`.
-bool ThreatSearch::SurvivesReply(int depth, int reply, int attacker) {
-    if (StillCompletesAfter(reply, attacker)) return true;
-    if (depth == 2) return SurvivesReplyAtTwo(reply, attacker);
+//
+// If the attacker can still fill a line with one mark after the reply, the
+// defender's mark forces no answer (the attacker is never forced while it can
+// fill a line) and HasForcingMove holds at every depth: the reply need not be
+// tried at all.
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
+    if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
+    if (depth == 3) return SurvivesReplyAtThree(AtThreeNow(attacker), reply);
+    assert(depth >= 4);
     Place(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
     Remove(reply);
     return survives;
 }
 
-// SurvivesReply at depth 2, worked out from the counts without putting the
-// reply on the board, for an attacker left with no line to fill at once. The
-// reply closes the lines through it to the attacker and leaves the others as
-// they are. At depth 2 a cell forces exactly when it lies on two lines open at
-// depth 2 (see Search; filling a line is ruled out here). So: a direct threat
-// that the reply makes dictates the answer, which must lie on two such lines;
-// without one, any free cell on two such lines will do.
-bool ThreatSearch::SurvivesReplyAtTwo(int reply, int attacker) const {
+// ---------------------------------------------------------------------------
+// Depth 3, settled from line masks without putting a mark on the board
+
+template <int kWords>
+typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeNow(int attacker) const {
     const int defender = 1 - attacker;
-    const std::uint32_t closed = cellLineMask_[reply];
-    auto openAfterReply = [&](int line) {
-        return (closed >> line & 1) == 0 && IsOpen(line, attacker, 2);
-    };
-    const CellLines& through = cellLines_[reply];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        if (count_[defender][line] != size_ - 2 || count_[attacker][line] != 0) continue;
-        const unsigned others = lineFree_[line] & ~(1u << through.index[k]);
-        const CellLines& answer = cellLines_[lineCells_[line][std::countr_zero(others)]];
-        int open = 0;
-        for (int m = 0; m < answer.count; ++m)
-            open += openAfterReply(answer.line[m]);
-        return open >= 2;
-    }
-    // The reply's own cell lies only on closed lines, so it is never counted.
-    return AnyBit(CellsOnTwoOpenLines(attacker, 2, closed));
+    AtThree now{};
+    now.open2 = Open(attacker, 2);
+    now.open3 = Open(attacker, 3);
+    now.atLeastThreeShort = WithAtLeast(attacker, size_ - 3);
+    now.twoShort = WithExactly(attacker, size_ - 2);
+    now.fills = Fillable(attacker);
+    now.attackerAny = atLeast_[attacker][1];
+    now.defenderAny = atLeast_[defender][1];
+    now.defenderTwoShort = WithExactly(defender, size_ - 2);
+    now.defenderThreeShort = WithExactly(defender, size_ - 3);
+    now.defenderFills = Fillable(defender);
+    now.free = free_;
+    return now;
 }
 
-// Whether the attacker can still fill a line with one mark once the defender
-// has put a mark on `reply`. Then the defender's mark forces no answer (the
-// attacker is never forced while it can fill a line) and HasForcingMove holds
-// at every depth, so the attacker goes on successfully: the reply need not be
-// tried at all.
-bool ThreatSearch::StillCompletesAfter(int reply, int attacker) const {
-    int blocked = 0;
-    const CellLines& through = cellLines_[reply];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        blocked += count_[attacker][line] == size_ - 1 && count_[1 - attacker][line] == 0;
+// The masks after the defender's mark on `reply`: the lines through it gain
+// one of the defender's marks, which closes them to the attacker.
+template <int kWords>
+typename LineSearch<kWords>::AtThree LineSearch<kWords>::AfterDefenderMark(const AtThree& now,
+                                                                           int reply) const {
+    const LineMask through = cellLineMask_[reply];
+    AtThree after = now;
+    after.open2 &= ~through;
+    after.open3 &= ~through;
+    after.fills &= ~through;
+    after.defenderAny |= through;
+    after.defenderFills =
+        (now.defenderFills & ~through) | (through & now.defenderTwoShort & ~now.attackerAny);
+    after.defenderTwoShort = (now.defenderTwoShort & ~through) | (through & now.defenderThreeShort);
+    // Not read after this one mark: a depth-3 question asks about one reply.
+    after.defenderThreeShort = 0;
+    ClearBit(after.free, reply);
+    return after;
+}
+
+// The masks as they would be after the attacker's mark on `cell`: the lines
+// through it gain one of the attacker's marks, which also closes them to the
+// defender.
+template <int kWords>
+typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(const AtThree& now,
+                                                                 int cell) const {
+    const LineMask through = cellLineMask_[cell];
+    const LineMask noDefender = ~now.defenderAny;
+    AtTwo after{};
+    after.open = (now.open2 & ~through) | (through & now.atLeastThreeShort & noDefender);
+    after.fills = (now.fills & ~through) | (through & now.twoShort & noDefender);
+    after.defenderFills = now.defenderFills & ~through;
+    after.defenderThreats = now.defenderTwoShort & ~(now.attackerAny | through);
+    after.free = now.free;
+    ClearBit(after.free, cell);
+    return after;
+}
+
+// Search at depth 3 on the masks `now`, step by step as Search: steps 1 to 5
+// from the counts; step 7, a line continues when one of its free cells forces
+// at depth 2; steps 9 and 10, the replies at depth 2, judged as SurvivesReply
+// would judge them on the board.
+template <int kWords>
+bool LineSearch<kWords>::SearchAtThree(const AtThree& now, int cell) const {
+    const LineMask open = cellLineMask_[cell] & now.open3;
+    if ((open & now.fills) != 0) return true;
+    if (!TwoOrMore(open)) return false;
+    if (TwoOrMore(open & now.open2)) return true;
+
+    const AtTwo after = AfterMark(now, cell);
+    const Bits forcing = ForcingAtTwo(after);
+    int continuing = 0;
+    for (LineMask lines = open; lines != 0 && continuing < 2; lines &= lines - 1)
+        continuing += AnyBit(lineBits_[std::countr_zero(lines)] & after.free & forcing);
+    if (continuing < 2) return false;
+
+    // The forced reply, as ForcedReply finds it after the mark.
+    const LineMask threats = cellLineMask_[cell] & after.fills;
+    if (after.defenderFills == 0 && threats != 0) {
+        const int reply = FirstBit(lineBits_[std::countr_zero(threats)] & after.free);
+        return SurvivesReplyAtTwo(after, reply);
     }
-    return completable_[attacker] > blocked;
+    return EveryReplyFailsAtTwo(after);
+}
+
+// HasForcingMove at depth 3 on the masks `now`, as HasForcingMove asks it.
+template <int kWords>
+bool LineSearch<kWords>::HasForcingMoveAtThree(const AtThree& now) {
+    if (now.fills != 0) return true;
+    if (AnyBit(CellsOnTwo(now.open2, now.free))) return true;
+    int& killer = forcingCell_[3];
+    Bits cells = CellsOnTwo(now.open3, now.free);
+    if (killer >= 0 && TestBit(cells, killer)) {
+        if (SearchAtThree(now, killer)) return true;
+        ClearBit(cells, killer);
+    }
+    bool result = false;
+    ForEachBit(cells, [&](int cell) {
+        result = SearchAtThree(now, cell);
+        if (result) killer = cell;
+        return !result;
+    });
+    return result;
+}
+
+// SurvivesReply at depth 3, worked out on the masks `now` as SurvivesReply
+// and AttackerGoesOn would ask it with the reply on the board.
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
+    if ((now.fills & ~cellLineMask_[reply]) != 0) return true;
+    const AtThree after = AfterDefenderMark(now, reply);
+    // The defender's direct threat through the reply dictates the answer, as
+    // ForcedReply finds it; the attacker has no line to fill here.
+    const LineMask threats = cellLineMask_[reply] & after.defenderFills;
+    if (threats != 0)
+        return SearchAtThree(after, FirstBit(lineBits_[std::countr_zero(threats)] & after.free));
+    return HasForcingMoveAtThree(after);
+}
+
+// The free cells where the attacker forces at depth 2: those that fill a line
+// and those on two lines open at depth 2 (see Search).
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(const AtTwo& after) const {
+    Bits cells = CellsOnTwo(after.open, after.free);
+    for (LineMask lines = after.fills; lines != 0; lines &= lines - 1)
+        cells |= lineBits_[std::countr_zero(lines)] & after.free;
+    return cells;
+}
+
+// SurvivesReply at depth 2. A reply off a line the attacker fills with one
+// mark leaves it that line (see SurvivesReply). Otherwise the reply closes the
+// lines through it to the attacker and leaves the others as they are; at
+// depth 2 a cell forces exactly when it lies on two lines open at depth 2
+// (see Search; filling a line is ruled out here). So: a direct threat that the
+// reply makes dictates the answer, which must lie on two such lines; without
+// one, any free cell on two such lines will do.
+template <int kWords>
+bool LineSearch<kWords>::SurvivesReplyAtTwo(const AtTwo& after, int reply) const {
+    const LineMask closed = cellLineMask_[reply];
+    if ((after.fills & ~closed) != 0) return true;
+    const LineMask openAfterReply = after.open & ~closed;
+    // The first threatened line in the usual order dictates the answer: the
+    // one free cell of it besides the reply.
+    const LineMask threats = closed & after.defenderThreats;
+    if (threats != 0) {
+        Bits others = lineBits_[std::countr_zero(threats)] & after.free;
+        ClearBit(others, reply);
+        return TwoOrMore(cellLineMask_[FirstBit(others)] & openAfterReply);
+    }
+    // The reply's own cell lies only on closed lines, so it is never counted.
+    return AnyBit(CellsOnTwo(openAfterReply, after.free));
+}
+
+// Every reply at depth 2, all at once from the bitboards, each judged as
+// SurvivesReplyAtTwo judges it:
+// - a reply off one of the lines the attacker fills with one mark survives;
+// - a reply that makes a direct threat of the defender dictates the answer,
+//   and is judged on its own;
+// - any other reply survives when two lines open at depth 2 still meet at a
+//   free cell with neither line through the reply, that is when some such
+//   pair of lines misses the reply.
+template <int kWords>
+bool LineSearch<kWords>::EveryReplyFailsAtTwo(const AtTwo& after) const {
+    Bits unsettled = after.free;
+    for (LineMask lines = after.fills; lines != 0; lines &= lines - 1)
+        unsettled &= lineBits_[std::countr_zero(lines)];
+    Bits threatening{};
+    for (LineMask lines = after.defenderThreats; lines != 0; lines &= lines - 1)
+        threatening |= lineBits_[std::countr_zero(lines)];
+    Bits onEveryPair = unsettled & ~threatening;
+    for (LineMask first = after.open; first != 0 && AnyBit(onEveryPair); first &= first - 1) {
+        const Bits& one = lineBits_[std::countr_zero(first)];
+        for (LineMask second = first & (first - 1); second != 0; second &= second - 1) {
+            const Bits& other = lineBits_[std::countr_zero(second)];
+            if (AnyBit(one & other & after.free)) onEveryPair &= one | other;
+        }
+    }
+    if (AnyBit(onEveryPair)) return false;
+    bool attackerWins = true;
+    ForEachBit(unsettled & threatening, [&](int reply) {
+        attackerWins = SurvivesReplyAtTwo(after, reply);
+        return attackerWins;
+    });
+    return attackerWins;
 }
 
 // After the defender's mark on `reply`: a direct threat of the defender
 // dictates the attacker's answer, otherwise the attacker may go on anywhere.
-bool ThreatSearch::AttackerGoesOn(int depth, int reply, int attacker) {
+template <int kWords>
+bool LineSearch<kWords>::AttackerGoesOn(int depth, int reply, int attacker) {
     const int answer = ForcedReply(reply, 1 - attacker);
     if (answer != kNoCell) return Search(depth, answer, attacker);
     return HasForcingMove(depth, attacker);
@@ -391,38 +775,66 @@ bool ThreatSearch::AttackerGoesOn(int depth, int reply, int attacker) {
 
 // The one cell on which the other side must block the direct threat that
 // `mover` has just made through `cell`, or kNoCell: none, or the other side
-// can fill a line of its own and is not forced.
-int ThreatSearch::ForcedReply(int cell, int mover) const {
-    const int other = 1 - mover;
-    if (HasCompletingMove(other)) return kNoCell;
-    const CellLines& through = cellLines_[cell];
-    for (int k = 0; k < through.count; ++k) {
-        const int line = through.line[k];
-        if (count_[mover][line] == size_ - 1 && count_[other][line] == 0) {
-            return lineCells_[line][std::countr_zero(lineFree_[line])];
-        }
-    }
-    return kNoCell;
+// can fill a line of its own and is not forced. A direct threat is a line
+// with size - 1 of the mover's marks and nothing else, so its one other cell
+// is free; the first such line in the usual order gives the reply.
+template <int kWords>
+int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
+    if (Fillable(1 - mover) != 0) return kNoCell;
+    const LineMask threats = cellLineMask_[cell] & Fillable(mover);
+    if (threats == 0) return kNoCell;
+    return FirstBit(FreeOn(std::countr_zero(threats)));
 }
 
-bool ThreatSearch::HasForcingMove(int depth, int attacker) {
-    if (depth <= 0) return false;
+// The free cells that lie on two or more lines open for `attacker` at
+// `depth`: the only cells, besides those that fill a line, where it can force.
+// Lines in `closed` count as closed.
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int attacker, int depth,
+                                                                          LineMask closed) const {
+    return CellsOnTwo(Open(attacker, depth) & ~closed, free_);
+}
+
+// The cells of `free` that lie on two or more of `lines`.
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwo(LineMask lines,
+                                                                 const Bits& free) const {
+    Bits once{};
+    Bits twice{};
+    for (; lines != 0; lines &= lines - 1) {
+        const Bits& cells = lineBits_[std::countr_zero(lines)];
+        twice |= once & cells;
+        once |= cells;
+    }
+    return twice & free;
+}
+
+template <int kWords>
+bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
+    if (depth <= 0 || (attacker != kComputerSide && attacker != kPlayerSide)) return false;
+    depth = std::min(depth, kMaxDepth);
     // A cell that fills a line forces it at every depth; any other cell needs
     // two open lines, which depth 1 never gives.
-    if (HasCompletingMove(attacker)) return true;
+    if (Fillable(attacker) != 0) return true;
     if (depth == 1) return false;
     // At depth 2 a cell on two open lines always forces (see Search), and so
     // it does at every greater depth.
     if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
     if (depth == 2) return false;
+    if (depth == 3) return HasForcingMoveAtThree(AtThreeNow(attacker));
 
-    const int known = Recall(kAnyCell, attacker, depth);
-    if (known >= 0) return known == 1;
+    const bool remembers = Remembers(depth);
+    AnswerTable::Question question{};
+    if (remembers) {
+        question = Canonical(AnswerTable::kAnyCell, attacker);
+        const int known = answers_.Find(question, depth);
+        if (known != AnswerTable::kUnknown) return known == 1;
+    }
 
     // Any order gives the same answer; the cell that forced last at this depth
     // is tried first, as it often forces again after another reply.
     Bits cells = CellsOnTwoOpenLines(attacker, depth);
-    int& killer = forcingCell_[std::min<std::size_t>(depth, forcingCell_.size() - 1)];
+    int& killer = forcingCell_[depth];
     const int first = killer;
     bool result = false;
     if (first >= 0 && TestBit(cells, first)) {
@@ -436,11 +848,13 @@ bool ThreatSearch::HasForcingMove(int depth, int attacker) {
             return !result;
         });
     }
-    Remember(kAnyCell, attacker, depth, result);
+    if (remembers) answers_.Store(question, depth, result);
     return result;
 }
 
-int ThreatSearch::ScoreCell(int cell, int level) {
+template <int kWords>
+int LineSearch<kWords>::ScoreCell(int cell, int level) {
+    level = std::clamp(level, 0, kMaxDepth);
     // Deepest first: by monotonicity a side that forces nothing at `level`
     // forces nothing at any smaller depth, which settles most cells in two
     // questions.
@@ -452,4 +866,21 @@ int ThreatSearch::ScoreCell(int cell, int level) {
         if (player && CanForceLine(depth, cell, kPlayerSide)) return 2 * depth - 1;
     }
     return computer ? 2 * (level - 1) : 2 * level - 1;
+}
+
+}  // namespace
+
+int ThreatSearch::CheckedSize(int size) {
+    if (size < kMinSize || size > kMaxSize) {
+        throw std::invalid_argument("Board size " + std::to_string(size) + " is outside " +
+                                    std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+                                    ".");
+    }
+    return size;
+}
+
+std::unique_ptr<ThreatSearch> ThreatSearch::Create(int size) {
+    CheckedSize(size);
+    if (size * size <= kSmallCells) return std::make_unique<LineSearch<1>>(size);
+    return std::make_unique<LineSearch<(kMaxCells + 63) / 64>>(size);
 }

@@ -9,23 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "BoardText.h"
 #include "Korvel.h"
 
 namespace enginetest {
 
-// A board written as text, one string per row and one character per column:
-// "C" and "P" are the two sides' marks, "." a free cell. {"C.P", "...", "P.C"}
-// puts "C" on (0,0) and (2,2) and "P" on (2,0) and (0,2).
-using Rows = std::vector<std::string>;
-
-// An engine of the rows' size, at `level`, whose board holds exactly the
-// rows' marks (freeCells agrees with them); all result and touched flags are
-// clear. The player starts, so construction places nothing.
-std::unique_ptr<Korvel> MakeGame(const Rows& rows, std::int16_t level = 0);
-
-// The engine's board in the same notation, so that a failing comparison
-// prints a readable board.
-Rows BoardRows(const Korvel& game);
+// Positions are written and set up in the tests' one board notation.
+using BoardText::BoardRows;
+using BoardText::MakeGame;
+using BoardText::RandomRows;
+using BoardText::Rows;
 
 int CountMarks(const Korvel& game, char mark);
 
@@ -63,10 +56,6 @@ struct EngineState {
 };
 void PrintTo(const EngineState& state, std::ostream* os);
 EngineState StateOf(const Korvel& game);
-
-// A random position: each cell is free, "P" or "C" with the given chances of
-// being marked. Full lines are allowed; the search does not care.
-Rows RandomRows(std::mt19937& rng, int size, double markedShare);
 
 // Runs one search operation and checks that it took all its trial marks back.
 template <typename Search>

@@ -4,16 +4,16 @@
 
 #include "Korvel.h"
 
-// The computer's search and scoring read literally: every count a fresh scan
+// The literal reading of the computer's search and scoring: every count a fresh scan
 // of the line, every open line scanned to its end, nothing remembered. It is
 // slow on purpose. Tests use it as the oracle for the engine's own search, and
 // the benchmarks time the two side by side.
 //
 // It works in place on the game's `board`, putting trial marks and taking
 // them back, and writes `scores` and `candidates` like the engine does.
-class StraightforwardSearch {
+class LiteralSearch {
 public:
-    explicit StraightforwardSearch(Korvel& game) : game_(game) {}
+    explicit LiteralSearch(Korvel& game) : game_(game) {}
 
     bool CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
                       char defender);

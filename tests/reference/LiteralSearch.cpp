@@ -1,4 +1,4 @@
-#include "StraightforwardSearch.h"
+#include "LiteralSearch.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ private:
 
 }  // namespace
 
-bool StraightforwardSearch::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row,
-                                         char attacker, char defender) {
+bool LiteralSearch::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row,
+                                 char attacker, char defender) {
     Korvel& g = game_;
     const int size = g.size;
     const bool onLine[4] = {true, true, col == row, size - col - 1 == row};
@@ -97,8 +97,8 @@ bool StraightforwardSearch::CanForceLine(std::int16_t depth, std::int16_t col, s
     return true;
 }
 
-bool StraightforwardSearch::AttackerGoesOn(std::int16_t depth, std::int16_t x, std::int16_t y,
-                                           char attacker, char defender) {
+bool LiteralSearch::AttackerGoesOn(std::int16_t depth, std::int16_t x, std::int16_t y,
+                                   char attacker, char defender) {
     std::int16_t u = 0, v = 0;
     if (game_.FindForcedReply(x, y, defender, attacker, u, v)) {
         return CanForceLine(depth, u, v, attacker, defender);
@@ -106,7 +106,7 @@ bool StraightforwardSearch::AttackerGoesOn(std::int16_t depth, std::int16_t x, s
     return HasForcingMove(depth, attacker, defender);
 }
 
-bool StraightforwardSearch::HasForcingMove(std::int16_t depth, char attacker, char defender) {
+bool LiteralSearch::HasForcingMove(std::int16_t depth, char attacker, char defender) {
     for (std::int16_t col = 0; col < game_.size; ++col) {
         for (std::int16_t row = 0; row < game_.size; ++row) {
             if (game_.At(col, row) == Korvel::kFree &&
@@ -118,7 +118,7 @@ bool StraightforwardSearch::HasForcingMove(std::int16_t depth, char attacker, ch
     return false;
 }
 
-std::int16_t StraightforwardSearch::ScoreCell(std::int16_t col, std::int16_t row) {
+std::int16_t LiteralSearch::ScoreCell(std::int16_t col, std::int16_t row) {
     std::int16_t score = 0;
     for (std::int16_t depth = 1; depth <= game_.level; ++depth) {
         if (CanForceLine(depth, col, row, Korvel::kComputer, Korvel::kPlayer)) return score;
@@ -129,7 +129,7 @@ std::int16_t StraightforwardSearch::ScoreCell(std::int16_t col, std::int16_t row
     return score;
 }
 
-bool StraightforwardSearch::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
+bool LiteralSearch::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
     Korvel& g = game_;
     bool changed = false;
     for (std::int16_t col = 0; col < g.size; ++col) {
@@ -148,7 +148,7 @@ bool StraightforwardSearch::RescoreBlockingCells(std::int16_t depth, char mark, 
     return changed;
 }
 
-std::int16_t StraightforwardSearch::ChooseCandidates() {
+std::int16_t LiteralSearch::ChooseCandidates() {
     Korvel& g = game_;
     const int size = g.size;
     for (std::int16_t col = 0; col < size; ++col) {

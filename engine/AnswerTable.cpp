@@ -1,0 +1,70 @@
+#include "AnswerTable.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+constexpr std::int8_t kNoTrueDepth = 127;
+
+}  // namespace
+
+std::size_t AnswerTable::Index(const Question& question) {
+    std::uint64_t h = question.attacker * 0x9E3779B97F4A7C15ULL;
+    h ^= (question.defender + static_cast<std::uint64_t>(question.cell)) * 0xC2B2AE3D27D4EB4FULL;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return static_cast<std::size_t>(h >> (64 - kBucketBits));
+}
+
+bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
+    return entry.generation == generation_ && entry.cell == question.cell &&
+           entry.attacker == question.attacker && entry.defender == question.defender;
+}
+
+int AnswerTable::Find(const Question& question, int depth) const {
+    if (buckets_.empty()) return kUnknown;
+    for (const Entry& entry : buckets_[Index(question)].ways) {
+        if (!Holds(entry, question)) continue;
+        if (depth <= entry.falseDepth) return 0;
+        if (depth >= entry.trueDepth) return 1;
+        return kUnknown;
+    }
+    return kUnknown;
+}
+
+void AnswerTable::Store(const Question& question, int depth, bool answer) {
+    assert(depth > 0 && depth < kNoTrueDepth);
+    assert(question.cell >= 0 && question.cell <= kAnyCell);
+    if (buckets_.empty()) buckets_.resize(std::size_t{1} << kBucketBits);
+    Entry* ways = buckets_[Index(question)].ways;
+    Entry* entry =
+        std::find_if(ways, ways + kWays, [&](const Entry& e) { return Holds(e, question); });
+    if (entry == ways + kWays) {
+        // A new question goes first; the one it displaces moves to the second
+        // place, and the oldest is forgotten.
+        for (int way = kWays - 1; way > 0; --way)
+            ways[way] = ways[way - 1];
+        entry = ways;
+        entry->attacker = question.attacker;
+        entry->defender = question.defender;
+        entry->generation = generation_;
+        entry->cell = static_cast<std::uint8_t>(question.cell);
+        entry->falseDepth = 0;
+        entry->trueDepth = kNoTrueDepth;
+    }
+    const auto d = static_cast<std::int8_t>(depth);
+    if (answer) {
+        entry->trueDepth = std::min(entry->trueDepth, d);
+    } else {
+        entry->falseDepth = std::max(entry->falseDepth, d);
+    }
+}
+
+void AnswerTable::Clear() {
+    // After the counter wraps round, an entry of long ago would look current.
+    if (++generation_ == 0) {
+        std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+        generation_ = 1;
+    }
+}
