@@ -69,6 +69,14 @@ QPointF TCanvas::DeviceMiddle(int left, int top, int right, int bottom) const {
     return QPointF((Device(left) + Device(right)) / 2.0, (Device(top) + Device(bottom)) / 2.0);
 }
 
+QRect TCanvas::PixelsAround(const QPointF& middle, double reachX, double reachY) const {
+    const QRect reach(QPoint(static_cast<int>(std::floor(middle.x() - reachX)),
+                             static_cast<int>(std::floor(middle.y() - reachY))),
+                      QPoint(static_cast<int>(std::ceil(middle.x() + reachX)) - 1,
+                             static_cast<int>(std::ceil(middle.y() + reachY)) - 1));
+    return reach.intersected(image.rect());
+}
+
 double TCanvas::DeviceWidth(int width) const {
     return std::max(1.0, std::round(std::max(width, 1) * scale));
 }
@@ -146,14 +154,11 @@ void TCanvas::StrokeSegment(const QPointF& middle, const QPointF& half, double w
     const double length2 = half.x() * half.x() + half.y() * half.y();
     const QColor colour = ToQColor(Pen.Color);
     if (colour.alpha() == 0) return;
-    const double reachX = std::abs(half.x()) + radius, reachY = std::abs(half.y()) + radius;
-    const int left = std::max(0, static_cast<int>(std::floor(middle.x() - reachX)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(middle.x() + reachX)));
-    const int top = std::max(0, static_cast<int>(std::floor(middle.y() - reachY)));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(middle.y() + reachY)));
-    for (int py = top; py < bottom; ++py) {
+    const QRect area =
+        PixelsAround(middle, std::abs(half.x()) + radius, std::abs(half.y()) + radius);
+    for (int py = area.top(); py <= area.bottom(); ++py) {
         const double v = py + 0.5 - middle.y();
-        for (int px = left; px < right; ++px) {
+        for (int px = area.left(); px <= area.right(); ++px) {
             const double u = px + 0.5 - middle.x();
             const double t =
                 length2 > 0 ? std::clamp((u * half.x() + v * half.y()) / length2, -1.0, 1.0) : 0.0;
@@ -211,13 +216,10 @@ void TCanvas::Ellipse(const TRect& rect) {
     const QColor brush = ToQColor(Brush.Color), pen = ToQColor(Pen.Color);
     const double outerX = half.x() + width / 2, outerY = half.y() + width / 2;
     const double innerX = half.x() - width / 2, innerY = half.y() - width / 2;
-    const int left = std::max(0, static_cast<int>(std::floor(middle.x() - outerX)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(middle.x() + outerX)));
-    const int top = std::max(0, static_cast<int>(std::floor(middle.y() - outerY)));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(middle.y() + outerY)));
-    for (int y = top; y < bottom; ++y) {
+    const QRect area = PixelsAround(middle, outerX, outerY);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const double v = y + 0.5 - middle.y();
-        for (int x = left; x < right; ++x) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             const double u = x + 0.5 - middle.x();
             if (!inside(u, v, outerX, outerY)) continue;
             const QColor& colour = inside(u, v, innerX, innerY) ? brush : pen;

@@ -108,6 +108,9 @@ private:
     // The middle of the device area of the logical pixels left <= x < right,
     // top <= y < bottom.
     QPointF DeviceMiddle(int left, int top, int right, int bottom) const;
+    // The image's device pixels within reachX and reachY of middle, in device
+    // coordinates: those a shape centred there can touch.
+    QRect PixelsAround(const QPointF& middle, double reachX, double reachY) const;
     // A wide pen's width in whole device pixels.
     double DeviceWidth(int width) const;
     // The pen's stroke, round at both ends, of the segment from middle - half to
