@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,8 @@ void Engine(benchmark::State& state, const Case& c) {
 // Collects the mean time of every run while the console shows the usual lines.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    // A custom reporter does not see --benchmark_color; colour only a terminal.
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
