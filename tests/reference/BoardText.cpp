@@ -59,6 +59,13 @@ int Marks(const Rows& rows) {
     return marks;
 }
 
+int Marks(const Rows& rows, char side) {
+    int marks = 0;
+    for (const std::string& row : rows)
+        marks += static_cast<int>(std::count(row.begin(), row.end(), side));
+    return marks;
+}
+
 Rows RandomRows(std::mt19937& rng, int size, double markedShare) {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     Rows rows = Empty(size);

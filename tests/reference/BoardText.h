@@ -35,6 +35,8 @@ std::unique_ptr<Korvel> MakeGame(const Rows& rows, std::int16_t level = 0);
 Rows BoardRows(const Korvel& game);
 
 int Marks(const Rows& rows);
+// The marks of one side, "C" or "P".
+int Marks(const Rows& rows, char side);
 
 // A random board: each cell is free, "P" or "C" with the given chance of
 // being marked, split evenly. Full lines are allowed; the search does not

@@ -2,7 +2,6 @@
 // test's entries use 2 and 1.5), on Qt's offscreen platform. The board must be
 // drawn in the screen's own pixels, and a click on any device pixel must find
 // the cell that pixel shows.
-#include "About.h"
 #include "BoardWidget.h"
 #include "GridObject.h"
 #include "Korvel.h"
@@ -19,15 +18,12 @@
 #include <QWindow>
 
 #include <cmath>
-#include <memory>
 #include <optional>
 
-class HighDpiTest : public QObject {
+class HighDpiTest : public QObject, private FormFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TAboutBox> about;
-    std::unique_ptr<TKorvelForm> form;
     double scale = 1.0;
 
     BoardWidget& Client() { return *qobject_cast<BoardWidget*>(form->centralWidget()); }
@@ -59,26 +55,12 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        about = std::make_unique<TAboutBox>();
-        AboutBox = about.get();
-    }
-    void cleanupTestCase() {
-        AboutBox = nullptr;
-        about.reset();
-    }
     void init() {
-        form = std::make_unique<TKorvelForm>();
-        KorvelForm = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(OpenForm());
         scale = Client().devicePixelRatio();
         QVERIFY2(scale > 1.0, "run with QT_SCALE_FACTOR above 1");
     }
-    void cleanup() {
-        KorvelForm = nullptr;
-        form.reset();
-    }
+    void cleanup() { CloseForm(); }
 
     void boardIsDrawnInDevicePixels() {
         for (const char* size : {"Size_3", "Size_8"}) {
@@ -87,7 +69,7 @@ private slots:
             ClickCell(*form, 1, 1);
             ClickCell(*form, 0, 2);
             const QImage screen = ScreenPicture(Client());
-            QCOMPARE(ShownBoard(screen, *form->grid, scale), EngineBoard(*form->game));
+            QCOMPARE(ShownBoard(screen, *form->grid, scale), BoardText::BoardRows(*form->game));
             // Exactly what the drawing makes at this ratio, and not the picture
             // of ratio 1 enlarged.
             // The board, above the reset button, in the device columns that lie
@@ -108,7 +90,7 @@ private slots:
         const QPoint centre = CellCentre(grid, 2, 1);
         ClickDevicePixel(TCanvas::DeviceEdge(centre.x(), scale),
                          TCanvas::DeviceEdge(centre.y(), scale));
-        QCOMPARE(form->game->board[1 * 4 + 2], Korvel::kPlayer);
+        QCOMPARE(BoardText::BoardRows(*form->game)[1][2], 'P');
 
         // Then only where the clicks land, across the board and down it.
         form->ResetButtonClick();

@@ -24,10 +24,12 @@
 #include <QShortcut>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 namespace {
+
+using BoardText::BoardRows;
+using BoardText::Rows;
 
 const QString kPlayerWins = QStringLiteral("Congratulations !\nYou won this game !!");
 const QString kComputerWins = QStringLiteral("Sorry for you !\nBut I have won this game !!");
@@ -38,6 +40,15 @@ QStringList Texts(const QList<QAction*>& items) {
     for (QAction* item : items)
         texts << item->text();
     return texts;
+}
+
+// The column and row of the first cell, in reading order, that holds text.
+QPoint FirstCell(const Rows& rows, char text) {
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const auto col = rows[row].find(text);
+        if (col != std::string::npos) return QPoint(static_cast<int>(col), row);
+    }
+    qFatal("no cell holds '%c'", text);
 }
 
 // Records, at every paint of the client area, how many cells were free.
@@ -60,17 +71,15 @@ private:
 
 }  // namespace
 
-class KorvelFormTest : public QObject {
+class KorvelFormTest : public QObject, private FormFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TAboutBox> about;
-    std::unique_ptr<TKorvelForm> form;
     ModalAnswerer answerer;
 
     QStringList Messages(const std::function<void()>& action) { return answerer.Run(action); }
     void Choose(const char* item) { Item(*form, item)->trigger(); }
-    QString Shown() { return ShownBoard(ClientPicture(*form), *form->grid); }
+    Rows Shown() { return ShownBoard(ClientPicture(*form), *form->grid); }
     // As the desktop makes the window active again when a box it opened closes.
     void Activate() {
         form->activateWindow();
@@ -78,24 +87,8 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        about = std::make_unique<TAboutBox>();
-        AboutBox = about.get();
-    }
-    void cleanupTestCase() {
-        AboutBox = nullptr;
-        about.reset();
-    }
-    void init() {
-        form = std::make_unique<TKorvelForm>();
-        KorvelForm = form.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() {
-        KorvelForm = nullptr;
-        form.reset();
-    }
+    void init() { QVERIFY(OpenForm()); }
+    void cleanup() { CloseForm(); }
 
     void startsWithDefaultsAndTheDesignedMenus() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Korvel Game"));
@@ -104,7 +97,7 @@ private slots:
         QCOMPARE(form->boardSize, 3);
         QCOMPARE(form->level, 0);
         QCOMPARE(form->computerStarts, false);
-        QCOMPARE(EngineBoard(*form->game), QStringLiteral("FFFFFFFFF"));
+        QCOMPARE(BoardRows(*form->game), BoardText::Empty(3));
         QCOMPARE(CheckedItems(*form), (QStringList{"Level_0", "Size_3"}));
 
         auto* menuBar = form->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
@@ -212,7 +205,7 @@ private slots:
         QCOMPARE(picture.pixel(boardLeft + n * cell, 5 + n * cell), qRgb(0, 0, 0));
         QCOMPARE(picture.pixel(boardLeft - 1, 4), face);
         QCOMPARE(picture.pixel(boardLeft + n * cell + 1, 6 + n * cell), face);
-        QCOMPARE(ShownBoard(picture, grid), QString(n * n, 'F'));
+        QCOMPARE(ShownBoard(picture, grid), BoardText::Empty(n));
     }
 
     void aTurnShowsTheCrossThenTheComputersRing() {
@@ -225,9 +218,9 @@ private slots:
         PaintRecorder paints(form->centralWidget(), *form);
         KorvelRandom::Seed(2024);
         QCOMPARE(Messages([&] { ClickCell(*form, 1, 1); }), QStringList());
-        QCOMPARE(EngineBoard(*form->game), EngineBoard(replay));
-        QCOMPARE(Shown(), EngineBoard(replay));
-        QCOMPARE(EngineBoard(replay).count('C'), 1);
+        QCOMPARE(BoardRows(*form->game), BoardRows(replay));
+        QCOMPARE(Shown(), BoardRows(replay));
+        QCOMPARE(BoardText::Marks(BoardRows(replay), 'C'), 1);
         // Painted at once after each move: the cross before the computer moved.
         QVERIFY(paints.freeCellsAtPaint.size() >= 2);
         QCOMPARE(paints.freeCellsAtPaint[0], 8);
@@ -238,11 +231,11 @@ private slots:
         // One turn first, so that there is an occupied cell of each side.
         KorvelRandom::Seed(7);
         ClickCell(*form, 0, 0);
-        const QString before = EngineBoard(*form->game);
-        const int computerCell = static_cast<int>(before.indexOf('C'));
+        const Rows before = BoardRows(*form->game);
+        const QPoint computerCell = FirstCell(before, 'C'), firstFree = FirstCell(before, '.');
         const GridObject& grid = *form->grid;
         QWidget* client = form->centralWidget();
-        const QPoint freeCell = CellCentre(grid, before.indexOf('F') % 3, before.indexOf('F') / 3);
+        const QPoint freeCell = CellCentre(grid, firstFree.x(), firstFree.y());
 
         const struct {
             const char* what;
@@ -265,7 +258,7 @@ private slots:
                  ClickClient(*form, {grid.left + 15, grid.bottom + 3});
              }},
             {"the player's cell", [&] { ClickCell(*form, 0, 0); }},
-            {"the computer's cell", [&] { ClickCell(*form, computerCell % 3, computerCell / 3); }},
+            {"the computer's cell", [&] { ClickCell(*form, computerCell.x(), computerCell.y()); }},
             {"right button",
              [&] { QTest::mouseClick(client, Qt::RightButton, Qt::NoModifier, freeCell); }},
             {"press without release",
@@ -288,7 +281,7 @@ private slots:
             ClickClient(*form, {2, 2});
             PaintRecorder paints(client, *form);
             QCOMPARE(Messages(c.act), QStringList());
-            QVERIFY2(EngineBoard(*form->game) == before, c.what);
+            QVERIFY2(BoardRows(*form->game) == before, c.what);
             QVERIFY2(paints.freeCellsAtPaint.empty(), c.what);
         }
         QCOMPARE(Shown(), before);
@@ -298,45 +291,45 @@ private slots:
     }
 
     void outcomes_data() {
-        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<Rows>("rows");
         QTest::addColumn<int>("level");
         QTest::addColumn<QPoint>("click");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<Rows>("after");
         // The computer does not answer a winning move.
-        QTest::newRow("player wins") << QStringList{"PPF", "CCF", "FFF"} << 0 << QPoint(2, 0)
-                                     << kPlayerWins << QStringList{"PPP", "CCF", "FFF"};
+        QTest::newRow("player wins") << Rows{"PP.", "CC.", "..."} << 0 << QPoint(2, 0)
+                                     << kPlayerWins << Rows{"PPP", "CC.", "..."};
         // Level 1 completes its own line before it blocks the player's.
-        QTest::newRow("computer wins") << QStringList{"PFF", "CCF", "FFP"} << 1 << QPoint(0, 2)
-                                       << kComputerWins << QStringList{"PFF", "CCC", "PFP"};
+        QTest::newRow("computer wins") << Rows{"P..", "CC.", "..P"} << 1 << QPoint(0, 2)
+                                       << kComputerWins << Rows{"P..", "CCC", "P.P"};
         // Every line holds both marks, with a cell still free: the computer
         // does not move.
-        QTest::newRow("draw by the player") << QStringList{"PCP", "CPF", "CFC"} << 0 << QPoint(1, 2)
-                                            << kDraw << QStringList{"PCP", "CPF", "CPC"};
+        QTest::newRow("draw by the player")
+            << Rows{"PCP", "CP.", "C.C"} << 0 << QPoint(1, 2) << kDraw << Rows{"PCP", "CP.", "CPC"};
         QTest::newRow("draw by the computer")
-            << QStringList{"PCP", "PCC", "FPF"} << 0 << QPoint(2, 2) << kDraw
-            << QStringList{"PCP", "PCC", "CPP"};
+            << Rows{"PCP", "PCC", ".P."} << 0 << QPoint(2, 2) << kDraw << Rows{"PCP", "PCC", "CPP"};
     }
     void outcomes() {
-        QFETCH(QStringList, rows);
+        QFETCH(Rows, rows);
         QFETCH(int, level);
         QFETCH(QPoint, click);
         QFETCH(QString, message);
-        QFETCH(QStringList, after);
+        QFETCH(Rows, after);
         Choose(qPrintable(QStringLiteral("Level_%1").arg(level)));
-        SetPosition(*form->game, {qPrintable(rows[0]), qPrintable(rows[1]), qPrintable(rows[2])});
+        BoardText::SetBoard(*form->game, rows);
         QCOMPARE(Messages([&] { ClickCell(*form, click.x(), click.y()); }), QStringList{message});
-        const QString expected = after.join(QString());
-        QCOMPARE(EngineBoard(*form->game), expected);
-        QCOMPARE(Shown(), expected);
+        QCOMPARE(BoardRows(*form->game), after);
+        QCOMPARE(Shown(), after);
         QVERIFY(form->game->gameOver);
 
         // Over: clicks on the free cells change nothing and say nothing more.
-        for (int cell = 0; cell < 9; ++cell) {
-            if (expected[cell] != 'F') continue;
-            QCOMPARE(Messages([&] { ClickCell(*form, cell % 3, cell / 3); }), QStringList());
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if (after[row][col] != '.') continue;
+                QCOMPARE(Messages([&] { ClickCell(*form, col, row); }), QStringList());
+            }
         }
-        QCOMPARE(EngineBoard(*form->game), expected);
+        QCOMPARE(BoardRows(*form->game), after);
     }
 
     void resetStartsANewGameOfTheSameKind() {
@@ -348,10 +341,10 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ResetButton")),
                           Qt::LeftButton);
         QCOMPARE(form->game.get(), engine);
-        QCOMPARE(EngineBoard(*form->game), QString(16, 'F'));
+        QCOMPARE(BoardRows(*form->game), BoardText::Empty(4));
         QVERIFY(!form->game->gameOver && !form->game->playerWon && !form->game->computerWon);
         QCOMPARE(form->game->level, 2);
-        QCOMPARE(Shown(), QString(16, 'F'));
+        QCOMPARE(Shown(), BoardText::Empty(4));
 
         // With the computer starting, the reset opens at once, as the engine's
         // own reset does at the same level and seed.
@@ -364,8 +357,8 @@ private slots:
         KorvelRandom::Seed(99);
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ResetButton")),
                           Qt::LeftButton);
-        QCOMPARE(EngineBoard(*form->game), EngineBoard(replay));
-        QCOMPARE(Shown(), EngineBoard(replay));
+        QCOMPARE(BoardRows(*form->game), BoardRows(replay));
+        QCOMPARE(Shown(), BoardRows(replay));
     }
 
     void enterAndSpaceOnTheFocusedButtonReset() {
@@ -394,7 +387,7 @@ private slots:
     void heldEnterThatClosedTheRulesKeepsTheGame() {
         Activate();
         ClickCell(*form, 0, 0);
-        const QString game = EngineBoard(*form->game);
+        const Rows game = BoardRows(*form->game);
         QCOMPARE(form->game->freeCells, 7);
         const QStringList shown = answerer.Run(
             [&] { TapKey(*form, Qt::Key_F1); },
@@ -408,7 +401,7 @@ private slots:
         for (int repeat = 0; repeat < 5; ++repeat)
             PressKey(*form, Qt::Key_Return, {}, /*autoRepeat=*/true);
         ReleaseKey(*form, Qt::Key_Return);
-        QCOMPARE(EngineBoard(*form->game), game);
+        QCOMPARE(BoardRows(*form->game), game);
         QCOMPARE(Shown(), game);
         // Space held on the button, and the new-game keys held: one game each.
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_Space, Qt::NoModifier},
@@ -416,7 +409,7 @@ private slots:
                                              {Qt::Key_N, Qt::ControlModifier}}) {
             for (int repeat = 0; repeat < 3; ++repeat)
                 PressKey(*form, key, modifiers, /*autoRepeat=*/true);
-            QCOMPARE(EngineBoard(*form->game), game);
+            QCOMPARE(BoardRows(*form->game), game);
         }
     }
 
@@ -432,14 +425,13 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         // A new game, as the reset button starts it, also after the end of one.
-        for (const std::initializer_list<const char*> position :
-             {std::initializer_list<const char*>{"PFF", "FCF", "FFF"}, {"PPP", "CCF", "FFF"}}) {
-            SetPosition(*form->game, position);
-            form->game->gameOver = EngineBoard(*form->game).startsWith("PPP");
+        for (const Rows& position : {Rows{"P..", ".C.", "..."}, Rows{"PPP", "CC.", "..."}}) {
+            BoardText::SetBoard(*form->game, position);
+            form->game->gameOver = position[0] == "PPP";
             TapKey(*form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-            QCOMPARE(EngineBoard(*form->game), QStringLiteral("FFFFFFFFF"));
+            QCOMPARE(BoardRows(*form->game), BoardText::Empty(3));
             QVERIFY(!form->game->gameOver);
-            QCOMPARE(Shown(), QStringLiteral("FFFFFFFFF"));
+            QCOMPARE(Shown(), BoardText::Empty(3));
         }
     }
 
@@ -510,7 +502,7 @@ private slots:
     void resultBoxLeavesTheBoardInView() {
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        SetPosition(*form->game, {"PPF", "CCF", "FFF"});
+        BoardText::SetBoard(*form->game, {"PP.", "CC.", "..."});
         QRect box, button;
         bool iconless = false;
         const QStringList shown =
@@ -538,19 +530,19 @@ private slots:
     void sizeMenu() {
         // The checked size again: the running game goes on, its mark stays.
         ClickCell(*form, 0, 0);
-        const QString game = EngineBoard(*form->game);
+        const Rows game = BoardRows(*form->game);
         Korvel* engine = form->game.get();
         const QSize windowSize = form->size();
         Choose("Size_3");
         QCOMPARE(form->game.get(), engine);
-        QCOMPARE(EngineBoard(*form->game), game);
+        QCOMPARE(BoardRows(*form->game), game);
         QCOMPARE(form->size(), windowSize);
         QCOMPARE(CheckedItems(*form), (QStringList{"Level_0", "Size_3"}));
 
         // Another size: a new empty board, a new window size, the mark moves.
         Choose("Size_11");
-        QCOMPARE(EngineBoard(*form->game), QString(121, 'F'));
-        QCOMPARE(Shown(), QString(121, 'F'));
+        QCOMPARE(BoardRows(*form->game), BoardText::Empty(11));
+        QCOMPARE(Shown(), BoardText::Empty(11));
         QCOMPARE(form->width(), 252 - 3);
         QCOMPARE(CheckedItems(*form), (QStringList{"Level_0", "Size_11"}));
         Choose("Size_5");
@@ -561,14 +553,14 @@ private slots:
         // whatever the level: the same draw a bare engine makes when built.
         Choose("Computerstarts1");
         Choose("Level_8");
-        QCOMPARE(EngineBoard(*form->game).count('C'), 1);
+        QCOMPARE(BoardText::Marks(BoardRows(*form->game), 'C'), 1);
         for (const auto& [size, seed] : {std::pair{9, 5u}, {6, 11u}}) {
             KorvelRandom::Seed(seed);
             Korvel replay(static_cast<std::int16_t>(size), true);
             KorvelRandom::Seed(seed);
             Choose(qPrintable(QStringLiteral("Size_%1").arg(size)));
-            QCOMPARE(EngineBoard(*form->game), EngineBoard(replay));
-            QCOMPARE(Shown(), EngineBoard(replay));
+            QCOMPARE(BoardRows(*form->game), BoardRows(replay));
+            QCOMPARE(Shown(), BoardRows(replay));
             QCOMPARE(form->game->level, 8);
             QVERIFY(form->game->computerStarts);
         }
@@ -577,13 +569,13 @@ private slots:
     void levelMenu() {
         Choose("Size_5");
         ClickCell(*form, 2, 2);
-        const QString game = EngineBoard(*form->game);
+        const Rows game = BoardRows(*form->game);
         Korvel* engine = form->game.get();
         Choose("Level_6");
         QCOMPARE(form->level, 6);
         QCOMPARE(form->game->level, 6);
         QCOMPARE(form->game.get(), engine);
-        QCOMPARE(EngineBoard(*form->game), game);
+        QCOMPARE(BoardRows(*form->game), game);
         QCOMPARE(CheckedItems(*form), (QStringList{"Level_6", "Size_5"}));
         Choose("Level_6");
         QCOMPARE(CheckedItems(*form), (QStringList{"Level_6", "Size_5"}));
@@ -592,21 +584,21 @@ private slots:
 
         // The next reply uses the new level: level 1 completes the computer's
         // row, where this seed would have made level 0 play elsewhere.
-        const std::initializer_list<const char*> position = {"CCCCF", "PFFFF", "FFPFF", "FFFFF",
-                                                             "FFFFP"};
+        const Rows position = {"CCCC.", "P....", "..P..", ".....", "....P"};
         const uint seed = 3;
         Korvel random(5, false);
-        SetPosition(random, position);
+        BoardText::SetBoard(random, position);
         KorvelRandom::Seed(seed);
         random.PlayerMove(0, 4);
         random.ComputerMove();
-        QVERIFY2(random.board[4] == 'F', "pick another seed: level 0 completes the row too");
+        QVERIFY2(BoardRows(random)[0][4] == '.',
+                 "pick another seed: level 0 completes the row too");
 
-        SetPosition(*form->game, position);
+        BoardText::SetBoard(*form->game, position);
         Choose("Level_1");
         KorvelRandom::Seed(seed);
         QCOMPARE(Messages([&] { ClickCell(*form, 0, 4); }), QStringList{kComputerWins});
-        QCOMPARE(form->game->board[4], 'C');
+        QCOMPARE(BoardRows(*form->game)[0][4], 'C');
     }
 
     void whoStarts() {
@@ -616,25 +608,26 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("Computer starts"));
         QVERIFY(form->computerStarts);
         QVERIFY(form->game->computerStarts);
-        QCOMPARE(EngineBoard(*form->game).count('C'), 1);
-        QCOMPARE(Shown(), EngineBoard(*form->game));
+        QCOMPARE(BoardText::Marks(BoardRows(*form->game), 'C'), 1);
+        QCOMPARE(Shown(), BoardRows(*form->game));
         // Back: the mark stays.
-        const QString opened = EngineBoard(*form->game);
+        const Rows opened = BoardRows(*form->game);
         Choose("Computerstarts1");
         QCOMPARE(item->text(), QStringLiteral("Player starts"));
         QVERIFY(!form->computerStarts);
         QVERIFY(!form->game->computerStarts);
-        QCOMPARE(EngineBoard(*form->game), opened);
+        QCOMPARE(BoardRows(*form->game), opened);
 
         // On a board with marks only the setting and the caption change, until
         // the next game.
-        ClickCell(*form, opened.indexOf('F') % 3, opened.indexOf('F') / 3);
-        const QString played = EngineBoard(*form->game);
+        const QPoint firstFree = FirstCell(opened, '.');
+        ClickCell(*form, firstFree.x(), firstFree.y());
+        const Rows played = BoardRows(*form->game);
         Choose("Computerstarts1");
         QCOMPARE(item->text(), QStringLiteral("Computer starts"));
-        QCOMPARE(EngineBoard(*form->game), played);
+        QCOMPARE(BoardRows(*form->game), played);
         form->ResetButtonClick();
-        QCOMPARE(EngineBoard(*form->game).count('C'), 1);
+        QCOMPARE(BoardText::Marks(BoardRows(*form->game), 'C'), 1);
         QCOMPARE(form->game->freeCells, 8);
     }
 

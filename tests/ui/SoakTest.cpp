@@ -108,7 +108,8 @@ private slots:
             QVERIFY2(broken.isEmpty(),
                      qPrintable(QStringLiteral("step %1 (%2): %3").arg(steps).arg(what, broken)));
             if (steps % 97 == 0) {
-                QCOMPARE(ShownBoard(ClientPicture(form), *form.grid), EngineBoard(*form.game));
+                QCOMPARE(ShownBoard(ClientPicture(form), *form.grid),
+                         BoardText::BoardRows(*form.game));
             }
         }
         qInfo("%d steps, %d new games, %d messages in %lld ms", steps, games, messages,

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "About.h"
 #include "GridObject.h"
 #include "Korvel.h"
 #include "KorvelGame.h"
@@ -19,9 +20,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -30,6 +30,27 @@ namespace {
 constexpr int kModalPatienceMs = 5000;
 
 }  // namespace
+
+FormFixture::FormFixture() : about(std::make_unique<TAboutBox>()) {
+    AboutBox = about.get();
+}
+
+FormFixture::~FormFixture() {
+    CloseForm();
+    AboutBox = nullptr;
+}
+
+bool FormFixture::OpenForm() {
+    form = std::make_unique<TKorvelForm>();
+    KorvelForm = form.get();
+    form->show();
+    return QTest::qWaitForWindowExposed(form.get());
+}
+
+void FormFixture::CloseForm() {
+    KorvelForm = nullptr;
+    form.reset();
+}
 
 QStringList ModalAnswerer::Run(const std::function<void()>& action, const Handler& other,
                                bool answerBoxes) {
@@ -79,30 +100,20 @@ QStringList ModalAnswerer::Run(const std::function<void()>& action, const Handle
     return messages;
 }
 
-void SetPosition(Korvel& game, std::initializer_list<const char*> rows) {
-    int row = 0;
-    for (const char* text : rows) {
-        for (int col = 0; col < game.size; ++col)
-            game.board[row * game.size + col] = text[col];
-        ++row;
-    }
-    game.freeCells =
-        static_cast<std::int16_t>(std::count(game.board.begin(), game.board.end(), Korvel::kFree));
-}
-
 QPoint CellCentre(const GridObject& grid, int col, int row) {
     return QPoint(grid.left + col * grid.cellWidth + grid.cellWidth / 2,
                   grid.top + row * grid.cellHeight + grid.cellHeight / 2);
 }
 
-QString ShownBoard(const QImage& client, const GridObject& grid, double scale) {
+BoardText::Rows ShownBoard(const QImage& client, const GridObject& grid, double scale) {
     constexpr QRgb kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
     const auto colour = [&](int x, int y) {
         return client.pixel(TCanvas::DeviceEdge(x, scale), TCanvas::DeviceEdge(y, scale)) &
                0xFFFFFF;
     };
-    QString shown;
+    BoardText::Rows shown(static_cast<std::size_t>(grid.rows));
     for (int row = 0; row < grid.rows; ++row) {
+        std::string& line = shown[static_cast<std::size_t>(row)];
         for (int col = 0; col < grid.columns; ++col) {
             const QPoint centre = CellCentre(grid, col, row);
             // The ring's stroke crosses the cell's middle row 5 pixels inside its
@@ -110,21 +121,25 @@ QString ShownBoard(const QImage& client, const GridObject& grid, double scale) {
             const QRgb middle = colour(centre.x(), centre.y());
             const QRgb ringSide = colour(grid.left + col * grid.cellWidth + 5, centre.y());
             if (middle == kRed && ringSide == kWhite) {
-                shown += 'P';
+                line += 'P';
             } else if (middle == kWhite && ringSide == kBlue) {
-                shown += 'C';
+                line += 'C';
             } else if (middle == kWhite && ringSide == kWhite) {
-                shown += 'F';
+                line += '.';
             } else {
-                shown += '?';
+                line += '?';
             }
         }
     }
     return shown;
 }
 
-QString EngineBoard(const Korvel& game) {
-    return QString::fromLatin1(game.board.data(), static_cast<qsizetype>(game.board.size()));
+template <>
+char* QTest::toString(const BoardText::Rows& rows) {
+    std::string text;
+    for (const std::string& row : rows)
+        text += (text.empty() ? "" : "/") + row;
+    return qstrdup(text.c_str());
 }
 
 QImage ScreenPicture(QWidget& widget) {

@@ -1,18 +1,42 @@
 #pragma once
 
+#include "BoardText.h"
+
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
-#include <initializer_list>
+#include <memory>
 
 class GridObject;
-class Korvel;
 class QAction;
 class QImage;
 class QPoint;
 class QWidget;
+class TAboutBox;
 class TKorvelForm;
+
+// The program's two windows for a test object, each registered where the
+// program looks for it (AboutBox, KorvelForm): the About box for the whole
+// run, and a main window that init() opens and cleanup() closes for each test
+// function.
+class FormFixture {
+protected:
+    FormFixture();
+    ~FormFixture();
+    FormFixture(const FormFixture&) = delete;
+    FormFixture& operator=(const FormFixture&) = delete;
+
+    // A new main window, shown; false when it never gets exposed.
+    [[nodiscard]] bool OpenForm();
+    void CloseForm();
+
+    std::unique_ptr<TKorvelForm> form;
+
+private:
+    std::unique_ptr<TAboutBox> about;
+};
 
 // Runs an action during which modal windows may open, and answers each one as
 // it appears (from a timer polling QApplication::activeModalWidget, as a user
@@ -33,20 +57,15 @@ public:
                     bool answerBoxes = false);
 };
 
-// Sets up a position on the engine: rows from top to bottom, one letter per
-// cell ('F', 'P' or 'C'); freeCells follows the board.
-void SetPosition(Korvel& game, std::initializer_list<const char*> rows);
-
 // The client-area point at the middle of a cell.
 QPoint CellCentre(const GridObject& grid, int col, int row);
 
-// The marks a picture of the client area shows, row by row as the engine's
-// board stores them: 'P' for a red cross, 'C' for a blue ring on white, 'F' for
-// an empty white cell and '?' for anything else.
+// The marks a picture of the client area shows, in the notation of
+// BoardText::BoardRows: "P" for a red cross, "C" for a blue ring on white, "."
+// for an empty white cell and "?" for anything else.
 // A picture in device pixels (ScreenPicture) is read at scale, its device pixel
 // ratio: each logical pixel by its first device pixel.
-QString ShownBoard(const QImage& client, const GridObject& grid, double scale = 1.0);
-QString EngineBoard(const Korvel& game);
+BoardText::Rows ShownBoard(const QImage& client, const GridObject& grid, double scale = 1.0);
 
 // What the screen shows of widget now, in device pixels: the part of its
 // window's backing store that the widget covers. On the offscreen platform the
@@ -73,3 +92,7 @@ void TapKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 QAction* Item(TKorvelForm& form, const char* name);
 // The component names of the Size and Level items whose check mark is set.
 QStringList CheckedItems(TKorvelForm& form);
+
+// A board in a failed comparison, its rows joined by '/'.
+template <>
+char* QTest::toString(const BoardText::Rows& rows);
