@@ -23,4 +23,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool IsRepeat(const QKeyEvent& press) const;
+
+    // The key and the time of the release just before, if the last key event
+    // was one: the X server sends each repeat as a release and a press with
+    // the same time.
+    int releasedKey = 0;
+    quint64 releaseTime = 0;
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -400,6 +401,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->findChild<QPushButton*>("ResetButton"));
         for (int repeat = 0; repeat < 5; ++repeat)
             PressKey(*form, Qt::Key_Return, {}, /*autoRepeat=*/true);
+        // On a busy machine Qt can miss that a repeat is one: the X server's
+        // release and press then come unmarked, with the same time.
+        for (quint64 time = 1000; time < 1200; time += 40) {
+            for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                QKeyEvent repeat(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                repeat.setTimestamp(time);
+                QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+            }
+        }
         ReleaseKey(*form, Qt::Key_Return);
         QCOMPARE(BoardRows(*form->game), game);
         QCOMPARE(Shown(), game);
