@@ -1,7 +1,6 @@
 #include "Korvel.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "Random.h"
 #include "ThreatSearch.h"
@@ -122,16 +121,6 @@ std::int16_t Korvel::ChooseCandidates() {
 
 std::int16_t Korvel::SearchLevel() const {
     return std::clamp<std::int16_t>(level, 0, ThreatSearch::kMaxDepth);
-}
-
-char& Korvel::At(std::int16_t col, std::int16_t row) {
-    assert(OnBoard(col, row));
-    return board[row * size + col];
-}
-
-char Korvel::At(std::int16_t col, std::int16_t row) const {
-    assert(OnBoard(col, row));
-    return board[row * size + col];
 }
 
 bool Korvel::IsComputerAt(std::int16_t col, std::int16_t row) const {

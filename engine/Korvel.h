@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,9 +100,15 @@ public:
     bool OnBoard(std::int16_t col, std::int16_t row) const {
         return col >= 0 && row >= 0 && col < size && row < size;
     }
-    // Cells on the board only.
-    char& At(std::int16_t col, std::int16_t row);
-    char At(std::int16_t col, std::int16_t row) const;
+    // Cells on the board only. Inline: every scan of the board reads through it.
+    char& At(std::int16_t col, std::int16_t row) {
+        assert(OnBoard(col, row));
+        return board[row * size + col];
+    }
+    char At(std::int16_t col, std::int16_t row) const {
+        assert(OnBoard(col, row));
+        return board[row * size + col];
+    }
 
 private:
     std::int16_t ScoreAllCells();

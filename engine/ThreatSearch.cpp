@@ -207,7 +207,9 @@ private:
     bool EveryReplyFailsAtTwo(const AtTwo& after) const;
     Bits CellsOnTwo(LineMask lines, const Bits& free) const;
     int ForcedReply(int cell, int mover) const;
-    Bits CellsOnTwoOpenLines(int attacker, int depth, LineMask closed = 0) const;
+    Bits CellsOnTwoOpenLines(int attacker, int depth) const;
+    template <typename Forces>
+    bool AnyCellForces(Bits cells, int depth, Forces forces);
 
     // Line masks from the running counts.
     LineMask WithAtLeast(int side, int marks) const { return atLeast_[side][std::max(0, marks)]; }
@@ -668,19 +670,8 @@ template <int kWords>
 bool LineSearch<kWords>::HasForcingMoveAtThree(const AtThree& now) {
     if (now.fills != 0) return true;
     if (AnyBit(CellsOnTwo(now.open2, now.free))) return true;
-    int& killer = forcingCell_[3];
-    Bits cells = CellsOnTwo(now.open3, now.free);
-    if (killer >= 0 && TestBit(cells, killer)) {
-        if (SearchAtThree(now, killer)) return true;
-        ClearBit(cells, killer);
-    }
-    bool result = false;
-    ForEachBit(cells, [&](int cell) {
-        result = SearchAtThree(now, cell);
-        if (result) killer = cell;
-        return !result;
-    });
-    return result;
+    return AnyCellForces(CellsOnTwo(now.open3, now.free), 3,
+                         [&](int cell) { return SearchAtThree(now, cell); });
 }
 
 // SurvivesReply at depth 3, worked out on the masks `now` as SurvivesReply
@@ -788,11 +779,30 @@ int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
 
 // The free cells that lie on two or more lines open for `attacker` at
 // `depth`: the only cells, besides those that fill a line, where it can force.
-// Lines in `closed` count as closed.
 template <int kWords>
-typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int attacker, int depth,
-                                                                          LineMask closed) const {
-    return CellsOnTwo(Open(attacker, depth) & ~closed, free_);
+typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int attacker,
+                                                                          int depth) const {
+    return CellsOnTwo(Open(attacker, depth), free_);
+}
+
+// Whether `forces` holds for one of `cells`. Any order gives the same answer;
+// the cell that forced last at this depth is tried first, as it often forces
+// again after another reply.
+template <int kWords>
+template <typename Forces>
+bool LineSearch<kWords>::AnyCellForces(Bits cells, int depth, Forces forces) {
+    int& killer = forcingCell_[depth];
+    if (killer >= 0 && TestBit(cells, killer)) {
+        if (forces(killer)) return true;
+        ClearBit(cells, killer);
+    }
+    bool result = false;
+    ForEachBit(cells, [&](int cell) {
+        result = forces(cell);
+        if (result) killer = cell;
+        return !result;
+    });
+    return result;
 }
 
 // The cells of `free` that lie on two or more of `lines`.
@@ -831,23 +841,8 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
         if (known != AnswerTable::kUnknown) return known == 1;
     }
 
-    // Any order gives the same answer; the cell that forced last at this depth
-    // is tried first, as it often forces again after another reply.
-    Bits cells = CellsOnTwoOpenLines(attacker, depth);
-    int& killer = forcingCell_[depth];
-    const int first = killer;
-    bool result = false;
-    if (first >= 0 && TestBit(cells, first)) {
-        result = Search(depth, first, attacker);
-        ClearBit(cells, first);
-    }
-    if (!result) {
-        ForEachBit(cells, [&](int cell) {
-            result = Search(depth, cell, attacker);
-            if (result) killer = cell;
-            return !result;
-        });
-    }
+    const bool result = AnyCellForces(CellsOnTwoOpenLines(attacker, depth), depth,
+                                      [&](int cell) { return Search(depth, cell, attacker); });
     if (remembers) answers_.Store(question, depth, result);
     return result;
 }
