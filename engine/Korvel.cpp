@@ -1,13 +1,15 @@
 #include "Korvel.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "Random.h"
 #include "ThreatSearch.h"
 
 // The size is checked before any array is sized from it.
 Korvel::Korvel(std::int16_t size, bool computerStarts)
-    : size(static_cast<std::int16_t>(ThreatSearch::CheckedSize(size))),
+    : size(CheckedSize(size)),
       maxLevel(8),
       spreadLevel(4),
       level(0),
@@ -25,6 +27,7 @@ Korvel::Korvel(std::int16_t size, bool computerStarts)
       playerWon(false),
       gameOver(false),
       scores(static_cast<std::size_t>(size * size), 0),
+      builtSize(size),
       threatSearch(ThreatSearch::Create(size)) {
     Reset();
     // Seeded only after Reset: a computer's opening inside the constructor still
@@ -34,7 +37,29 @@ Korvel::Korvel(std::int16_t size, bool computerStarts)
 
 Korvel::~Korvel() = default;
 
+std::int16_t Korvel::CheckedSize(std::int16_t size) {
+    if (size < kMinSize || size > kMaxSize) {
+        throw std::invalid_argument("Board size " + std::to_string(size) + " is outside " +
+                                    std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+                                    ".");
+    }
+    return size;
+}
+
+// A handful of comparisons, so that every operation can afford them: each
+// array as long as the size says, the size the one the search was built for,
+// and an occupied cell's score above every score a free cell can get (at most
+// 2 * 8 + 4), so that no occupied cell is ever a candidate.
+bool Korvel::FieldsAgree() const {
+    const auto cells = static_cast<std::size_t>(builtSize * builtSize);
+    const auto side = static_cast<std::size_t>(builtSize);
+    return size == builtSize && board.size() == cells && candidates.size() == cells &&
+           scores.size() == cells && columnTouched.size() == side && rowTouched.size() == side &&
+           occupiedScore > 2 * ThreatSearch::kMaxDepth + 4;
+}
+
 void Korvel::Reset() {
+    if (!FieldsAgree()) return;
     allLinesTouched = gameOver = playerWon = computerWon = false;
     freeCells = static_cast<std::int16_t>(size * size);
     diagonalTouched = antiDiagonalTouched = false;
@@ -48,17 +73,19 @@ void Korvel::Reset() {
 }
 
 void Korvel::SetLevel(std::int16_t newLevel) {
+    if (!FieldsAgree()) return;
     level = newLevel > maxLevel ? maxLevel : newLevel < 0 ? std::int16_t{0} : newLevel;
 }
 
 void Korvel::SetComputerStarts(bool starts) {
+    if (!FieldsAgree()) return;
     computerStarts = starts;
     if (computerStarts && size * size == freeCells) ComputerMove();
 }
 
 bool Korvel::PlayerMove(std::int16_t col, std::int16_t row) {
-    if (gameOver || !OnBoard(col, row) || At(col, row) != kFree) return false;
-    At(col, row) = kPlayer;
+    if (!FieldsAgree() || gameOver || !OnBoard(col, row) || CellAt(col, row) != kFree) return false;
+    CellAt(col, row) = kPlayer;
     --freeCells;
     playerWon = PlayerHasFullLine();
     UpdateGameOver();
@@ -67,8 +94,10 @@ bool Korvel::PlayerMove(std::int16_t col, std::int16_t row) {
 
 bool Korvel::ComputerMove() {
     // A finished game takes no further mark, and nor does a board without a
-    // free cell, whatever freeCells says.
-    if (gameOver || freeCells <= 0 || std::find(board.begin(), board.end(), kFree) == board.end())
+    // free cell, whatever freeCells says, nor one whose freeCells says none.
+    // A refused move draws no random number.
+    if (!FieldsAgree() || gameOver || freeCells <= 0 ||
+        std::find(board.begin(), board.end(), kFree) == board.end())
         return gameOver;
 
     // Step 1: the candidates.
@@ -94,8 +123,8 @@ bool Korvel::ComputerMove() {
     // Step 4 onwards: the mark and its consequences. With a free cell on the
     // board the walk always ends on one; the test keeps a broken caller's
     // board from being written outside or over a mark.
-    if (chosenCol < 0 || At(chosenCol, chosenRow) != kFree) return gameOver;
-    At(chosenCol, chosenRow) = kComputer;
+    if (chosenCol < 0 || CellAt(chosenCol, chosenRow) != kFree) return gameOver;
+    CellAt(chosenCol, chosenRow) = kComputer;
     --freeCells;
     if (!allLinesTouched && SearchLevel() >= spreadLevel) {
         TouchLines(chosenCol, chosenRow);
@@ -106,12 +135,13 @@ bool Korvel::ComputerMove() {
 }
 
 std::int16_t Korvel::ChooseCandidates() {
+    if (!FieldsAgree()) return 0;
     if (SearchLevel() >= 1) return ScoreAllCells();
     // Counted from the board: freeCells is only the caller's word for it.
     std::int16_t count = 0;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
-            const bool free = At(col, row) == kFree;
+            const bool free = CellAt(col, row) == kFree;
             candidates[row * size + col] = free ? 1 : 0;
             count += free;
         }
@@ -124,48 +154,75 @@ std::int16_t Korvel::SearchLevel() const {
 }
 
 bool Korvel::IsComputerAt(std::int16_t col, std::int16_t row) const {
-    return OnBoard(col, row) && At(col, row) == kComputer;
+    return FieldsAgree() && OnBoard(col, row) && CellAt(col, row) == kComputer;
 }
 
 bool Korvel::IsPlayerAt(std::int16_t col, std::int16_t row) const {
-    return OnBoard(col, row) && At(col, row) == kPlayer;
+    return FieldsAgree() && OnBoard(col, row) && CellAt(col, row) == kPlayer;
 }
 
+namespace {
+
+// The bytes a board may hold; the counts answer 0 for any other.
+bool IsMark(char mark) {
+    return mark == Korvel::kFree || mark == Korvel::kPlayer || mark == Korvel::kComputer;
+}
+
+// The search's side for a mark letter; any other byte is neither side, and
+// the search answers false for it.
+int SideOf(char mark) {
+    return mark == Korvel::kComputer ? ThreatSearch::kComputerSide
+           : mark == Korvel::kPlayer ? ThreatSearch::kPlayerSide
+                                     : -1;
+}
+
+// Whether the two letters are the two sides: the search questions refuse
+// anything else.
+bool AreSides(char side, char other) {
+    return SideOf(side) >= 0 && SideOf(other) >= 0 && side != other;
+}
+
+}  // namespace
+
 std::int16_t Korvel::CountInColumn(std::int16_t col, char mark) const {
-    if (col < 0 || col >= size) return 0;
+    if (!FieldsAgree() || !IsMark(mark) || col < 0 || col >= size) return 0;
     std::int16_t count = 0;
     for (std::int16_t r = 0; r < size; ++r)
-        count += At(col, r) == mark;
+        count += CellAt(col, r) == mark;
     return count;
 }
 
 std::int16_t Korvel::CountInRow(std::int16_t row, char mark) const {
-    if (row < 0 || row >= size) return 0;
+    if (!FieldsAgree() || !IsMark(mark) || row < 0 || row >= size) return 0;
     std::int16_t count = 0;
     for (std::int16_t c = 0; c < size; ++c)
-        count += At(c, row) == mark;
+        count += CellAt(c, row) == mark;
     return count;
 }
 
 std::int16_t Korvel::CountOnDiagonal(char mark) const {
+    if (!FieldsAgree() || !IsMark(mark)) return 0;
     std::int16_t count = 0;
     for (std::int16_t i = 0; i < size; ++i)
-        count += At(i, i) == mark;
+        count += CellAt(i, i) == mark;
     return count;
 }
 
 std::int16_t Korvel::CountOnAntiDiagonal(char mark) const {
+    if (!FieldsAgree() || !IsMark(mark)) return 0;
     std::int16_t count = 0;
     for (std::int16_t i = 0; i < size; ++i)
-        count += At(i, size - 1 - i) == mark;
+        count += CellAt(i, size - 1 - i) == mark;
     return count;
 }
 
 bool Korvel::HasFullDiagonal(char mark) const {
+    if (!FieldsAgree() || !IsMark(mark)) return false;
     return CountOnDiagonal(mark) == size || CountOnAntiDiagonal(mark) == size;
 }
 
 bool Korvel::HasFullLine(char mark) const {
+    if (!FieldsAgree() || !IsMark(mark)) return false;
     for (std::int16_t i = 0; i < size; ++i) {
         if (CountInColumn(i, mark) == size || CountInRow(i, mark) == size) return true;
     }
@@ -180,6 +237,7 @@ bool Korvel::ComputerHasFullLine() const {
 }
 
 bool Korvel::InEveryLine(char mark) const {
+    if (!FieldsAgree() || !IsMark(mark)) return false;
     if (CountOnDiagonal(mark) == 0 || CountOnAntiDiagonal(mark) == 0) return false;
     for (std::int16_t i = 0; i < size; ++i) {
         if (CountInColumn(i, mark) == 0 || CountInRow(i, mark) == 0) return false;
@@ -194,10 +252,12 @@ bool Korvel::ComputerInEveryLine() const {
     return InEveryLine(kComputer);
 }
 bool Korvel::IsDraw() const {
+    if (!FieldsAgree()) return false;
     return PlayerInEveryLine() && ComputerInEveryLine();
 }
 
 bool Korvel::UpdateGameOver() {
+    if (!FieldsAgree()) return gameOver;
     gameOver = playerWon || computerWon || IsDraw();
     return gameOver;
 }
@@ -206,7 +266,7 @@ bool Korvel::UpdateGameOver() {
 // Forced-line search
 
 bool Korvel::CompletesLine(std::int16_t col, std::int16_t row, char mark) const {
-    if (!OnBoard(col, row)) return false;
+    if (!FieldsAgree() || SideOf(mark) < 0 || !OnBoard(col, row)) return false;
     const std::int16_t full = static_cast<std::int16_t>(size - 1);
     return CountInRow(row, mark) == full || CountInColumn(col, mark) == full ||
            (col == row && CountOnDiagonal(mark) == full) ||
@@ -214,9 +274,10 @@ bool Korvel::CompletesLine(std::int16_t col, std::int16_t row, char mark) const 
 }
 
 bool Korvel::HasCompletingMove(char mark) const {
+    if (!FieldsAgree() || SideOf(mark) < 0) return false;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
-            if (At(col, row) == kFree && CompletesLine(col, row, mark)) return true;
+            if (CellAt(col, row) == kFree && CompletesLine(col, row, mark)) return true;
         }
     }
     return false;
@@ -224,13 +285,13 @@ bool Korvel::HasCompletingMove(char mark) const {
 
 bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, char other,
                              std::int16_t& outCol, std::int16_t& outRow) const {
-    if (!OnBoard(col, row)) return false;
+    if (!FieldsAgree() || !AreSides(mover, other) || !OnBoard(col, row)) return false;
     // A side that can fill a line of its own is not forced to block.
     if (HasCompletingMove(other)) return false;
     const std::int16_t full = static_cast<std::int16_t>(size - 1);
     if (CountInRow(row, mover) == full && CountInRow(row, other) == 0) {
         for (std::int16_t i = 0; i < size; ++i) {
-            if (At(i, row) == kFree) {
+            if (CellAt(i, row) == kFree) {
                 outCol = i;
                 outRow = row;
                 return true;
@@ -239,7 +300,7 @@ bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, cha
     }
     if (CountInColumn(col, mover) == full && CountInColumn(col, other) == 0) {
         for (std::int16_t i = 0; i < size; ++i) {
-            if (At(col, i) == kFree) {
+            if (CellAt(col, i) == kFree) {
                 outCol = col;
                 outRow = i;
                 return true;
@@ -248,7 +309,7 @@ bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, cha
     }
     if (col == row && CountOnDiagonal(mover) == full && CountOnDiagonal(other) == 0) {
         for (std::int16_t i = 0; i < size; ++i) {
-            if (At(i, i) == kFree) {
+            if (CellAt(i, i) == kFree) {
                 outCol = outRow = i;
                 return true;
             }
@@ -257,7 +318,7 @@ bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, cha
     if (size - col - 1 == row && CountOnAntiDiagonal(mover) == full &&
         CountOnAntiDiagonal(other) == 0) {
         for (std::int16_t i = 0; i < size; ++i) {
-            if (At(i, size - 1 - i) == kFree) {
+            if (CellAt(i, size - 1 - i) == kFree) {
                 outCol = i;
                 outRow = static_cast<std::int16_t>(size - 1 - i);
                 return true;
@@ -267,18 +328,6 @@ bool Korvel::FindForcedReply(std::int16_t col, std::int16_t row, char mover, cha
     return false;
 }
 
-namespace {
-
-// The search's side for a mark letter; any other byte is neither side, and
-// the search answers false for it.
-int SideOf(char mark) {
-    return mark == Korvel::kComputer ? ThreatSearch::kComputerSide
-           : mark == Korvel::kPlayer ? ThreatSearch::kPlayerSide
-                                     : -1;
-}
-
-}  // namespace
-
 // Every search starts here: the search keeps its own copy of the position,
 // brought in step with `board` before each use, so that a board written
 // between two calls is always seen.
@@ -287,14 +336,16 @@ ThreatSearch& Korvel::SearchOnBoard() {
     return *threatSearch;
 }
 
-// The defender is always the other side: the search takes the attacker alone.
+// The defender must be the other side; the search then takes the attacker
+// alone.
 bool Korvel::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
-                          char /*defender*/) {
-    if (!OnBoard(col, row)) return false;
+                          char defender) {
+    if (!FieldsAgree() || !AreSides(attacker, defender) || !OnBoard(col, row)) return false;
     return SearchOnBoard().CanForceLine(depth, row * size + col, SideOf(attacker));
 }
 
-bool Korvel::HasForcingMove(std::int16_t depth, char attacker, char /*defender*/) {
+bool Korvel::HasForcingMove(std::int16_t depth, char attacker, char defender) {
+    if (!FieldsAgree() || !AreSides(attacker, defender)) return false;
     return SearchOnBoard().HasForcingMove(depth, SideOf(attacker));
 }
 
@@ -311,7 +362,7 @@ std::int16_t Korvel::ScoreAllCells() {
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
-            scores[cell] = At(col, row) == kFree
+            scores[cell] = CellAt(col, row) == kFree
                                ? static_cast<std::int16_t>(search.ScoreCell(cell, searchLevel))
                                : occupiedScore;
         }
@@ -351,11 +402,12 @@ std::int16_t Korvel::ScoreAllCells() {
 }
 
 std::int16_t Korvel::ScoreCell(std::int16_t col, std::int16_t row) {
-    if (!OnBoard(col, row)) return 0;
+    if (!FieldsAgree() || !OnBoard(col, row)) return 0;
     return static_cast<std::int16_t>(SearchOnBoard().ScoreCell(row * size + col, SearchLevel()));
 }
 
 std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
+    if (!FieldsAgree()) return 0;
     best = occupiedScore;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
@@ -374,9 +426,11 @@ std::int16_t Korvel::SelectBestCells(std::int16_t& best) {
 }
 
 bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
+    // At depth 0 or below nobody forces anything, and every cell would get
+    // the score 2 * depth - 1, below 0: such a question is refused.
+    if (!FieldsAgree() || !AreSides(mark, opponent) || depth <= 0) return false;
     const int side = SideOf(mark);
     const int opponentSide = SideOf(opponent);
-    if (side < 0 || opponentSide < 0 || side == opponentSide) return false;
     depth = std::min<std::int16_t>(depth, ThreatSearch::kMaxDepth);
     const std::int16_t searchLevel = SearchLevel();
     ThreatSearch& search = SearchOnBoard();
@@ -401,7 +455,7 @@ bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) 
 }
 
 void Korvel::TouchLines(std::int16_t col, std::int16_t row) {
-    if (!OnBoard(col, row)) return;
+    if (!FieldsAgree() || !OnBoard(col, row)) return;
     columnTouched[col] = 1;
     rowTouched[row] = 1;
     if (col == row) diagonalTouched = true;
@@ -410,6 +464,7 @@ void Korvel::TouchLines(std::int16_t col, std::int16_t row) {
 
 bool Korvel::CheckAllLinesTouched() {
     if (allLinesTouched) return true;
+    if (!FieldsAgree()) return false;
     if (!diagonalTouched || !antiDiagonalTouched) return false;
     for (std::int16_t i = 0; i < size; ++i) {
         if (columnTouched[i] == 0 || rowTouched[i] == 0) return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,11 +23,20 @@ class ThreatSearch;
 // above the highest level are taken as the highest; only kFree is free, and
 // any byte other than the three marks belongs to neither side; the computer
 // never writes outside the board, over a mark or after the game is over.
+// Fields written from outside that no longer agree with one another (a size
+// the engine was not built for, an array of the wrong length, an occupied
+// cell's score that a free cell's can reach) make every operation refuse,
+// answering false or 0 and changing nothing, until they agree again.
 class Korvel {
 public:
     static constexpr char kFree = KorvelMarks::kFree;
     static constexpr char kPlayer = KorvelMarks::kPlayer;
     static constexpr char kComputer = KorvelMarks::kComputer;
+    // What At answers for a cell off the board: no mark, and not free.
+    static constexpr char kOffBoard = '\0';
+    // The sizes a board may have.
+    static constexpr std::int16_t kMinSize = 3;
+    static constexpr std::int16_t kMaxSize = 13;
 
     std::int16_t size;
     std::int16_t maxLevel;
@@ -48,7 +57,8 @@ public:
     bool gameOver;
     std::vector<std::int16_t> scores;
 
-    // size: 3 to 13; any other size throws std::invalid_argument naming it.
+    // size: kMinSize to kMaxSize; any other size throws std::invalid_argument
+    // naming it.
     Korvel(std::int16_t size, bool computerStarts);
     ~Korvel();
     Korvel(const Korvel&) = delete;
@@ -100,22 +110,39 @@ public:
     bool OnBoard(std::int16_t col, std::int16_t row) const {
         return col >= 0 && row >= 0 && col < size && row < size;
     }
-    // Cells on the board only. Inline: every scan of the board reads through it.
+    // A cell off the board, or any cell while the fields disagree, reads as
+    // kOffBoard, and what is written to it lands nowhere.
     char& At(std::int16_t col, std::int16_t row) {
-        assert(OnBoard(col, row));
-        return board[row * size + col];
+        if (!FieldsAgree() || !OnBoard(col, row)) {
+            offBoard = kOffBoard;
+            return offBoard;
+        }
+        return CellAt(col, row);
     }
     char At(std::int16_t col, std::int16_t row) const {
-        assert(OnBoard(col, row));
-        return board[row * size + col];
+        return FieldsAgree() && OnBoard(col, row) ? CellAt(col, row) : kOffBoard;
     }
 
 private:
+    // Throws std::invalid_argument, naming the size, for one outside
+    // kMinSize..kMaxSize; every array is sized from it.
+    static std::int16_t CheckedSize(std::int16_t size);
+    // The cell, unchecked: for the engine's own scans, once the fields are
+    // known to agree. Inline: every scan of the board reads through it.
+    char& CellAt(std::int16_t col, std::int16_t row) { return board[row * size + col]; }
+    char CellAt(std::int16_t col, std::int16_t row) const { return board[row * size + col]; }
+    // Whether the public fields still agree with one another and with the
+    // board this engine was built for; checked at the top of every operation.
+    bool FieldsAgree() const;
     std::int16_t ScoreAllCells();
     ThreatSearch& SearchOnBoard();
     // `level` as the search takes it: 0 to 8, whatever was written there.
     std::int16_t SearchLevel() const;
 
+    // The size the arrays and the search were built for.
+    std::int16_t builtSize;
+    // Where At sends a write to a cell off the board.
+    char offBoard = kOffBoard;
     // The search's own view of `board`, reloaded whenever the board has changed.
     std::unique_ptr<ThreatSearch> threatSearch;
 };

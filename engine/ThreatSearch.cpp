@@ -10,6 +10,7 @@
 
 #include "AnswerTable.h"
 #include "BoardSymmetry.h"
+#include "Korvel.h"
 #include "Marks.h"
 
 namespace {
@@ -37,6 +38,8 @@ constexpr int kRememberedDepth = 5;
 // anti-diagonal of the lines through a cell.
 using LineMask = std::uint32_t;
 static_assert(kMaxLines <= 32, "a line mask holds every line");
+static_assert(Korvel::kMinSize >= 1 && Korvel::kMaxSize <= kMaxSize,
+              "the tables hold every board the game allows");
 static_assert(kMaxCells <= 255, "a cell index fits the table's byte");
 static_assert(kMaxCells < AnswerTable::kAnyCell, "no cell is taken for the table's any-cell");
 static_assert(kMaxDepth < 127, "the table keeps depths in a signed byte");
@@ -146,7 +149,7 @@ public:
     int ScoreCell(int cell, int level) override;
     void Place(int cell, int side) override;
     void Remove(int cell) override;
-    bool IsFree(int cell) const override { return mark_[cell] == kFreeMark; }
+    bool IsFree(int cell) const override { return OnBoard(cell) && mark_[cell] == kFreeMark; }
     bool IsConsistent() const override;
 
 private:
@@ -160,6 +163,12 @@ private:
         int count = 0;
         std::array<int, 4> line{};
     };
+
+    bool OnBoard(int cell) const { return cell >= 0 && cell < cells_; }
+    // The search's own trial marks, on cells it knows to be free, and their
+    // take-backs: unchecked but for the asserts.
+    void PutMark(int cell, int side);
+    void TakeMark(int cell);
 
     // Step by step, as argued at each.
     bool Search(int depth, int cell, int attacker);
@@ -266,7 +275,7 @@ private:
 
 template <int kWords>
 LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lines_(2 * size + 2) {
-    assert(size >= kMinSize && size <= kMaxSize && cells_ <= kWords * 64);
+    assert(size >= 1 && size <= kMaxSize && cells_ <= kWords * 64);
     mark_.fill(kFreeMark);
     forcingCell_.fill(kNoCell);
     auto addLine = [&](int line, int col, int row) {
@@ -335,8 +344,8 @@ void LineSearch<kWords>::Count(int cell, int side) {
 }
 
 template <int kWords>
-void LineSearch<kWords>::Place(int cell, int side) {
-    assert(cell >= 0 && cell < cells_ && mark_[cell] == kFreeMark);
+void LineSearch<kWords>::PutMark(int cell, int side) {
+    assert(IsFree(cell));
     assert(side == kComputerSide || side == kPlayerSide);
     Count<1>(cell, side);
     ClearBit(free_, cell);
@@ -345,8 +354,8 @@ void LineSearch<kWords>::Place(int cell, int side) {
 }
 
 template <int kWords>
-void LineSearch<kWords>::Remove(int cell) {
-    assert(cell >= 0 && cell < cells_);
+void LineSearch<kWords>::TakeMark(int cell) {
+    assert(OnBoard(cell));
     assert(mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide);
     Count<-1>(cell, mark_[cell]);
     SetBit(free_, cell);
@@ -354,11 +363,24 @@ void LineSearch<kWords>::Remove(int cell) {
     assert(IsConsistent());
 }
 
+// Callers outside the search are refused anything but a side's mark on a
+// free cell, and the take-back of a side's mark.
+template <int kWords>
+void LineSearch<kWords>::Place(int cell, int side) {
+    if (IsFree(cell) && (side == kComputerSide || side == kPlayerSide)) PutMark(cell, side);
+}
+
+template <int kWords>
+void LineSearch<kWords>::Remove(int cell) {
+    if (OnBoard(cell) && (mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide))
+        TakeMark(cell);
+}
+
 // The one place where the search's copy of the position is brought in step
 // with the game's board.
 template <int kWords>
 void LineSearch<kWords>::Load(const std::vector<char>& board) {
-    assert(board.size() == static_cast<std::size_t>(cells_));
+    if (board.size() != static_cast<std::size_t>(cells_)) return;
     bool changed = false;
     for (int cell = 0; cell < cells_; ++cell) {
         const char byte = board[cell];
@@ -467,7 +489,7 @@ AnswerTable::Question LineSearch<kWords>::Canonical(int cell, int attacker) cons
 
 template <int kWords>
 bool LineSearch<kWords>::CanForceLine(int depth, int cell, int attacker) {
-    if (depth <= 0 || cell < 0 || cell >= cells_ || !IsFree(cell)) return false;
+    if (depth <= 0 || !IsFree(cell)) return false;
     if (attacker != kComputerSide && attacker != kPlayerSide) return false;
     return Search(std::min(depth, kMaxDepth), cell, attacker);
 }
@@ -508,7 +530,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     }
 
     // Step 6 onwards, on the attacker's trial mark.
-    Place(cell, attacker);
+    PutMark(cell, attacker);
     const int deeper = depth - 1;
 
     // Step 7: only "two lines continue or not" matters, so the scan stops as
@@ -536,7 +558,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
             result = EveryReplyFails(deeper, attacker);
         }
     }
-    Remove(cell);
+    TakeMark(cell);
     if (remembers) answers_.Store(question, depth, result);
     return result;
 }
@@ -573,9 +595,9 @@ bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
     if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
     if (depth == 3) return SurvivesReplyAtThree(AtThreeNow(attacker), reply);
     assert(depth >= 4);
-    Place(reply, 1 - attacker);
+    PutMark(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
-    Remove(reply);
+    TakeMark(reply);
     return survives;
 }
 
@@ -865,17 +887,11 @@ int LineSearch<kWords>::ScoreCell(int cell, int level) {
 
 }  // namespace
 
-int ThreatSearch::CheckedSize(int size) {
-    if (size < kMinSize || size > kMaxSize) {
-        throw std::invalid_argument("Board size " + std::to_string(size) + " is outside " +
-                                    std::to_string(kMinSize) + " to " + std::to_string(kMaxSize) +
+std::unique_ptr<ThreatSearch> ThreatSearch::Create(int size) {
+    if (size < 1 || size > kMaxSize) {
+        throw std::invalid_argument("The search holds no board of size " + std::to_string(size) +
                                     ".");
     }
-    return size;
-}
-
-std::unique_ptr<ThreatSearch> ThreatSearch::Create(int size) {
-    CheckedSize(size);
     if (size * size <= kSmallCells) return std::make_unique<LineSearch<1>>(size);
     return std::make_unique<LineSearch<(kMaxCells + 63) / 64>>(size);
 }

@@ -20,24 +20,32 @@
 // equal (see AnswerTable and BoardSymmetry).
 //
 // Cells are row-major indices; sides are 0 (the computer) and 1 (the player).
+//
+// Why an abstract class: the search is one class template over the number of
+// 64-bit words a set of cells takes, one for boards of up to 8 x 8 and three
+// up to 13 x 13, so that every bit operation is a fixed, unrolled loop and the
+// small boards alone carry the answer table and the symmetries. Create picks
+// the instantiation from the size at run time, and this interface keeps the
+// template, its tables and its includes out of Korvel.h. Only the entry calls
+// are virtual, once per question; the recursion inside is not, so the seam
+// costs nothing measurable. Tests drive the search through it directly.
 class ThreatSearch {
 public:
     static constexpr int kComputerSide = 0;
     static constexpr int kPlayerSide = 1;
     static constexpr int kNoCell = -1;
-    static constexpr int kMinSize = 3;
+    // The largest board the tables hold; the rule on board sizes is Korvel's.
     static constexpr int kMaxSize = 13;
     static constexpr int kMaxDepth = 8;  // deeper questions are asked at this depth
 
-    // Both throw std::invalid_argument, naming the size, for a size outside
-    // kMinSize..kMaxSize: the tables are sized for the largest board.
-    static int CheckedSize(int size);
+    // Throws std::invalid_argument, naming the size, for a size below 1 or
+    // above kMaxSize.
     static std::unique_ptr<ThreatSearch> Create(int size);
     virtual ~ThreatSearch() = default;
 
-    // Makes the search see `board` (size * size bytes). A board that differs
-    // from the one last seen is a new position of play, and the answers
-    // remembered so far are forgotten.
+    // Makes the search see `board` (size * size bytes; a board of another
+    // length is refused). A board that differs from the one last seen is a new
+    // position of play, and the answers remembered so far are forgotten.
     virtual void Load(const std::vector<char>& board) = 0;
     // Forgets every remembered answer: called at the start of each move.
     virtual void Forget() = 0;
@@ -48,9 +56,13 @@ public:
     // line within d, else 2d - 1 when the player does, else 2 * level.
     virtual int ScoreCell(int cell, int level) = 0;
 
-    // Trial marks for callers that try a free cell and take it back.
+    // Trial marks for callers that try a free cell and take it back. Place
+    // refuses a cell that is off the board or not free, and a side other than
+    // the two; Remove refuses a cell that holds no side's mark. A refused call
+    // changes nothing.
     virtual void Place(int cell, int side) = 0;
     virtual void Remove(int cell) = 0;
+    // False for a cell off the board.
     virtual bool IsFree(int cell) const = 0;
 
     // Recomputes every running count, mask and bitboard from the marks and

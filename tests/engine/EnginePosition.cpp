@@ -46,8 +46,16 @@ Cell PickFreeCell(const Korvel& game, std::uint32_t draw) {
 }
 
 void PrintTo(const EngineState& state, std::ostream* os) {
-    for (const std::string& row : state.board)
-        *os << row << "/";
+    *os << "size " << state.size << " board ";
+    for (std::size_t i = 0; i < state.board.size(); ++i) {
+        if (state.size > 0 && i > 0 && i % static_cast<std::size_t>(state.size) == 0) *os << "/";
+        const char byte = state.board[i];
+        if (byte >= ' ' && byte <= '~') {
+            *os << byte;
+        } else {
+            *os << "\\x" << int{static_cast<unsigned char>(byte)};
+        }
+    }
     *os << " free " << state.freeCells << " level " << state.level << " starts "
         << state.computerStarts << " won P" << state.playerWon << " C" << state.computerWon
         << " over " << state.gameOver << " touched all " << state.allLinesTouched << " diag "
@@ -57,13 +65,30 @@ void PrintTo(const EngineState& state, std::ostream* os) {
     *os << " rows ";
     for (const auto flag : state.rowTouched)
         *os << int{flag};
+    *os << " candidates ";
+    for (const auto flag : state.candidates)
+        *os << int{flag};
+    *os << " scores";
+    for (const auto score : state.scores)
+        *os << " " << score;
 }
 
 EngineState StateOf(const Korvel& game) {
-    return {
-        BoardRows(game),      game.freeCells,           game.level,         game.computerStarts,
-        game.playerWon,       game.computerWon,         game.gameOver,      game.allLinesTouched,
-        game.diagonalTouched, game.antiDiagonalTouched, game.columnTouched, game.rowTouched};
+    return {.size = game.size,
+            .board = std::string(game.board.begin(), game.board.end()),
+            .freeCells = game.freeCells,
+            .level = game.level,
+            .computerStarts = game.computerStarts,
+            .playerWon = game.playerWon,
+            .computerWon = game.computerWon,
+            .gameOver = game.gameOver,
+            .allLinesTouched = game.allLinesTouched,
+            .diagonalTouched = game.diagonalTouched,
+            .antiDiagonalTouched = game.antiDiagonalTouched,
+            .columnTouched = game.columnTouched,
+            .rowTouched = game.rowTouched,
+            .candidates = game.candidates,
+            .scores = game.scores};
 }
 
 }  // namespace enginetest

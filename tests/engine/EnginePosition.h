@@ -38,9 +38,11 @@ std::vector<Cell> FreeCells(const Korvel& game);
 // PlayerMove refuses, so a broken game cannot loop or crash the test.
 Cell PickFreeCell(const Korvel& game, std::uint32_t draw);
 
-// Everything a refused operation must leave alone.
+// Everything a refused operation must leave alone, read field by field, so
+// that it can be taken of an engine whose fields a caller has spoiled.
 struct EngineState {
-    Rows board;
+    std::int16_t size;
+    std::string board;  // the bytes as they are, "F" for a free cell
     std::int16_t freeCells;
     std::int16_t level;
     bool computerStarts;
@@ -52,6 +54,8 @@ struct EngineState {
     bool antiDiagonalTouched;
     std::vector<std::uint8_t> columnTouched;
     std::vector<std::uint8_t> rowTouched;
+    std::vector<std::uint8_t> candidates;
+    std::vector<std::int16_t> scores;
     bool operator==(const EngineState&) const = default;
 };
 void PrintTo(const EngineState& state, std::ostream* os);
