@@ -155,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                 .rows = {"C..", ".P.", "..."},
                 .spoil = [](Korvel& g) { g.freeCells = -3; },
                 .call = [](Korvel& g) { return int{g.ComputerMove()}; }},
+        // An occupied cell's score that free cells reach would make the pick
+        // land on a mark: the move is refused before any number is drawn.
+        BadCall{.name = "ComputerMoveOccupiedScoreTooLow",
+                .rows = kMidGame,
+                .level = 3,
+                .spoil = [](Korvel& g) { g.occupiedScore = 0; },
+                .call = [](Korvel& g) { return int{g.ComputerMove()}; }},
         // After the player's win the game is over.
         BadCall{.name = "ComputerMoveAfterThePlayerWon",
                 .rows = {"PP.", "CC.", "..."},
