@@ -10,6 +10,7 @@
 
 #include "AnswerTable.h"
 #include "BoardSymmetry.h"
+#include "CellSet.h"
 #include "Korvel.h"
 #include "Marks.h"
 
@@ -44,89 +45,12 @@ static_assert(kMaxCells <= 255, "a cell index fits the table's byte");
 static_assert(kMaxCells < AnswerTable::kAnyCell, "no cell is taken for the table's any-cell");
 static_assert(kMaxDepth < 127, "the table keeps depths in a signed byte");
 
-template <typename Bits, typename Visit>
-void ForEachBit(const Bits& bits, Visit visit) {
-    for (std::size_t w = 0; w < bits.size(); ++w) {
-        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
-            if (!visit(static_cast<int>(w * 64) + std::countr_zero(word))) return;
-        }
-    }
-}
-
-template <typename Bits>
-bool AnyBit(const Bits& bits) {
-    std::uint64_t any = 0;
-    for (const std::uint64_t word : bits)
-        any |= word;
-    return any != 0;
-}
-
-template <std::size_t kWords>
-std::array<std::uint64_t, kWords> operator&(std::array<std::uint64_t, kWords> a,
-                                            const std::array<std::uint64_t, kWords>& b) {
-    for (std::size_t w = 0; w < kWords; ++w)
-        a[w] &= b[w];
-    return a;
-}
-
-template <std::size_t kWords>
-std::array<std::uint64_t, kWords> operator|(std::array<std::uint64_t, kWords> a,
-                                            const std::array<std::uint64_t, kWords>& b) {
-    for (std::size_t w = 0; w < kWords; ++w)
-        a[w] |= b[w];
-    return a;
-}
-
-template <std::size_t kWords>
-std::array<std::uint64_t, kWords> operator~(std::array<std::uint64_t, kWords> a) {
-    for (auto& word : a)
-        word = ~word;
-    return a;
-}
-
-template <std::size_t kWords>
-std::array<std::uint64_t, kWords>& operator&=(std::array<std::uint64_t, kWords>& a,
-                                              const std::array<std::uint64_t, kWords>& b) {
-    return a = a & b;
-}
-
-template <std::size_t kWords>
-std::array<std::uint64_t, kWords>& operator|=(std::array<std::uint64_t, kWords>& a,
-                                              const std::array<std::uint64_t, kWords>& b) {
-    return a = a | b;
-}
-
-// The lowest set bit; there must be one.
-template <typename Bits>
-int FirstBit(const Bits& bits) {
-    for (std::size_t w = 0; w < bits.size(); ++w) {
-        if (bits[w] != 0) return static_cast<int>(w * 64) + std::countr_zero(bits[w]);
-    }
-    assert(false && "no bit set");
-    return 0;
-}
-
-template <typename Bits>
-void SetBit(Bits& bits, int index) {
-    bits[index >> 6] |= std::uint64_t{1} << (index & 63);
-}
-
-template <typename Bits>
-void ClearBit(Bits& bits, int index) {
-    bits[index >> 6] &= ~(std::uint64_t{1} << (index & 63));
-}
-
-template <typename Bits>
-bool TestBit(const Bits& bits, int index) {
-    return (bits[index >> 6] >> (index & 63) & 1) != 0;
-}
-
 // At most four bits are ever set where lines through one cell are counted;
 // a loop is cheaper than the library call std::popcount becomes without a
 // target that has the instruction.
 int CountLines(LineMask lines) {
     int count = 0;
-    for (; lines != 0; lines &= lines - 1)
+    for (; lines != 0; PopLowest(lines))
         ++count;
     return count;
 }
@@ -153,7 +77,7 @@ public:
     bool IsConsistent() const override;
 
 private:
-    using Bits = std::array<std::uint64_t, kWords>;
+    using Bits = CellSet<kWords>;
     static constexpr bool kRemembers = kWords == 1;
     static_assert(kWords * 64 >= kSmallCells && (kWords == 1 || kWords * 64 >= kMaxCells));
 
@@ -236,12 +160,7 @@ private:
     template <int kDelta>
     void Count(int cell, int side);
     // The free cells of a line.
-    Bits FreeOn(int line) const {
-        Bits cells = lineBits_[line];
-        for (int w = 0; w < kWords; ++w)
-            cells[w] &= free_[w];
-        return cells;
-    }
+    Bits FreeOn(int line) const { return lineBits_[line] & free_; }
 
     AnswerTable::Question Canonical(int cell, int attacker) const;
     static bool Remembers(int depth) { return kRemembers && depth >= kRememberedDepth; }
@@ -280,7 +199,7 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
     forcingCell_.fill(kNoCell);
     auto addLine = [&](int line, int col, int row) {
         const int cell = row * size + col;
-        SetBit(lineBits_[line], cell);
+        lineBits_[line].Set(cell);
         CellLines& through = cellLines_[cell];
         through.line[through.count] = line;
         ++through.count;
@@ -297,7 +216,7 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
         }
     }
     for (int cell = 0; cell < cells_; ++cell)
-        SetBit(free_, cell);
+        free_.Set(cell);
     for (auto& side : atLeast_)
         side[0] = (LineMask{1} << lines_) - 1;
     if constexpr (kRemembers) {
@@ -332,9 +251,9 @@ void LineSearch<kWords>::Count(int cell, int side) {
         }
     }
     if constexpr (kDelta > 0) {
-        SetBit(sides_[side], cell);
+        sides_[side].Set(cell);
     } else {
-        ClearBit(sides_[side], cell);
+        sides_[side].Reset(cell);
     }
     if constexpr (kRemembers) {
         // Unused symmetries have no image bits, so this needs no loop.
@@ -348,7 +267,7 @@ void LineSearch<kWords>::PutMark(int cell, int side) {
     assert(IsFree(cell));
     assert(side == kComputerSide || side == kPlayerSide);
     Count<1>(cell, side);
-    ClearBit(free_, cell);
+    free_.Reset(cell);
     mark_[cell] = side;
     assert(IsConsistent());
 }
@@ -358,7 +277,7 @@ void LineSearch<kWords>::TakeMark(int cell) {
     assert(OnBoard(cell));
     assert(mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide);
     Count<-1>(cell, mark_[cell]);
-    SetBit(free_, cell);
+    free_.Set(cell);
     mark_[cell] = kFreeMark;
     assert(IsConsistent());
 }
@@ -394,12 +313,12 @@ void LineSearch<kWords>::Load(const std::vector<char>& board) {
         if (have != kFreeMark) {
             if (have != kPlayerSide) Count<-1>(cell, kComputerSide);
             if (have != kComputerSide) Count<-1>(cell, kPlayerSide);
-            SetBit(free_, cell);
+            free_.Set(cell);
         }
         if (want != kFreeMark) {
             if (want != kPlayerSide) Count<1>(cell, kComputerSide);
             if (want != kComputerSide) Count<1>(cell, kPlayerSide);
-            ClearBit(free_, cell);
+            free_.Reset(cell);
         }
         mark_[cell] = want;
     }
@@ -419,13 +338,13 @@ bool LineSearch<kWords>::IsConsistent() const {
             continue;
         }
         if (mark == kFreeMark) {
-            SetBit(free, cell);
+            free.Set(cell);
             continue;
         }
         if (mark != kComputerSide && mark != kPlayerSide && mark != kBothSides) return false;
         for (int side = 0; side < 2; ++side) {
             if (mark != kBothSides && mark != side) continue;
-            SetBit(sides[side], cell);
+            sides[side].Set(cell);
             const CellLines& through = cellLines_[cell];
             for (int k = 0; k < through.count; ++k)
                 ++count[side][through.line[k]];
@@ -445,7 +364,7 @@ bool LineSearch<kWords>::IsConsistent() const {
             for (int side = 0; side < 2; ++side) {
                 std::uint64_t seen = 0;
                 if (s < symmetries_) {
-                    ForEachBit(sides[side], [&](int cell) {
+                    sides[side].ForEach([&](int cell) {
                         seen |= std::uint64_t{1} << image_[s][cell];
                         return true;
                     });
@@ -469,7 +388,7 @@ bool LineSearch<kWords>::IsConsistent() const {
 template <int kWords>
 AnswerTable::Question LineSearch<kWords>::Canonical(int cell, int attacker) const {
     const int defender = 1 - attacker;
-    AnswerTable::Question question{sides_[attacker][0], sides_[defender][0], cell};
+    AnswerTable::Question question{sides_[attacker].LowWord(), sides_[defender].LowWord(), cell};
     int best = 0;
     for (int s = 1; s < symmetries_; ++s) {
         const std::uint64_t a = seen_[s][attacker];
@@ -538,10 +457,10 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     int continuing = 0;
     int unscanned = CountLines(open);
     for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
-         lines &= lines - 1, --unscanned) {
+         --unscanned) {
         // Which free cell of the line is tried first changes nothing.
         bool continues = false;
-        ForEachBit(FreeOn(std::countr_zero(lines)), [&](int next) {
+        FreeOn(PopLowest(lines)).ForEach([&](int next) {
             continues = Search(deeper, next, attacker);
             return !continues;
         });
@@ -570,13 +489,13 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
     if (depth == 3) {
         const AtThree now = AtThreeNow(attacker);
-        ForEachBit(free_, [&](int reply) {
+        free_.ForEach([&](int reply) {
             attackerWins = SurvivesReplyAtThree(now, reply);
             return attackerWins;
         });
         return attackerWins;
     }
-    ForEachBit(free_, [&](int reply) {
+    free_.ForEach([&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
     });
@@ -638,7 +557,7 @@ typename LineSearch<kWords>::AtThree LineSearch<kWords>::AfterDefenderMark(const
     after.defenderTwoShort = (now.defenderTwoShort & ~through) | (through & now.defenderThreeShort);
     // Not read after this one mark: a depth-3 question asks about one reply.
     after.defenderThreeShort = 0;
-    ClearBit(after.free, reply);
+    after.free.Reset(reply);
     return after;
 }
 
@@ -656,7 +575,7 @@ typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(const AtThree& 
     after.defenderFills = now.defenderFills & ~through;
     after.defenderThreats = now.defenderTwoShort & ~(now.attackerAny | through);
     after.free = now.free;
-    ClearBit(after.free, cell);
+    after.free.Reset(cell);
     return after;
 }
 
@@ -674,14 +593,14 @@ bool LineSearch<kWords>::SearchAtThree(const AtThree& now, int cell) const {
     const AtTwo after = AfterMark(now, cell);
     const Bits forcing = ForcingAtTwo(after);
     int continuing = 0;
-    for (LineMask lines = open; lines != 0 && continuing < 2; lines &= lines - 1)
-        continuing += AnyBit(lineBits_[std::countr_zero(lines)] & after.free & forcing);
+    for (LineMask lines = open; lines != 0 && continuing < 2;)
+        continuing += (lineBits_[PopLowest(lines)] & after.free & forcing).Any();
     if (continuing < 2) return false;
 
     // The forced reply, as ForcedReply finds it after the mark.
     const LineMask threats = cellLineMask_[cell] & after.fills;
     if (after.defenderFills == 0 && threats != 0) {
-        const int reply = FirstBit(lineBits_[std::countr_zero(threats)] & after.free);
+        const int reply = (lineBits_[std::countr_zero(threats)] & after.free).First();
         return SurvivesReplyAtTwo(after, reply);
     }
     return EveryReplyFailsAtTwo(after);
@@ -691,7 +610,7 @@ bool LineSearch<kWords>::SearchAtThree(const AtThree& now, int cell) const {
 template <int kWords>
 bool LineSearch<kWords>::HasForcingMoveAtThree(const AtThree& now) {
     if (now.fills != 0) return true;
-    if (AnyBit(CellsOnTwo(now.open2, now.free))) return true;
+    if (CellsOnTwo(now.open2, now.free).Any()) return true;
     return AnyCellForces(CellsOnTwo(now.open3, now.free), 3,
                          [&](int cell) { return SearchAtThree(now, cell); });
 }
@@ -706,7 +625,7 @@ bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
     // ForcedReply finds it; the attacker has no line to fill here.
     const LineMask threats = cellLineMask_[reply] & after.defenderFills;
     if (threats != 0)
-        return SearchAtThree(after, FirstBit(lineBits_[std::countr_zero(threats)] & after.free));
+        return SearchAtThree(after, (lineBits_[std::countr_zero(threats)] & after.free).First());
     return HasForcingMoveAtThree(after);
 }
 
@@ -715,8 +634,8 @@ bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
 template <int kWords>
 typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(const AtTwo& after) const {
     Bits cells = CellsOnTwo(after.open, after.free);
-    for (LineMask lines = after.fills; lines != 0; lines &= lines - 1)
-        cells |= lineBits_[std::countr_zero(lines)] & after.free;
+    for (LineMask lines = after.fills; lines != 0;)
+        cells |= lineBits_[PopLowest(lines)] & after.free;
     return cells;
 }
 
@@ -737,11 +656,11 @@ bool LineSearch<kWords>::SurvivesReplyAtTwo(const AtTwo& after, int reply) const
     const LineMask threats = closed & after.defenderThreats;
     if (threats != 0) {
         Bits others = lineBits_[std::countr_zero(threats)] & after.free;
-        ClearBit(others, reply);
-        return TwoOrMore(cellLineMask_[FirstBit(others)] & openAfterReply);
+        others.Reset(reply);
+        return TwoOrMore(cellLineMask_[others.First()] & openAfterReply);
     }
     // The reply's own cell lies only on closed lines, so it is never counted.
-    return AnyBit(CellsOnTwo(openAfterReply, after.free));
+    return CellsOnTwo(openAfterReply, after.free).Any();
 }
 
 // Every reply at depth 2, all at once from the bitboards, each judged as
@@ -755,22 +674,24 @@ bool LineSearch<kWords>::SurvivesReplyAtTwo(const AtTwo& after, int reply) const
 template <int kWords>
 bool LineSearch<kWords>::EveryReplyFailsAtTwo(const AtTwo& after) const {
     Bits unsettled = after.free;
-    for (LineMask lines = after.fills; lines != 0; lines &= lines - 1)
-        unsettled &= lineBits_[std::countr_zero(lines)];
+    for (LineMask lines = after.fills; lines != 0;)
+        unsettled &= lineBits_[PopLowest(lines)];
     Bits threatening{};
-    for (LineMask lines = after.defenderThreats; lines != 0; lines &= lines - 1)
-        threatening |= lineBits_[std::countr_zero(lines)];
+    for (LineMask lines = after.defenderThreats; lines != 0;)
+        threatening |= lineBits_[PopLowest(lines)];
     Bits onEveryPair = unsettled & ~threatening;
-    for (LineMask first = after.open; first != 0 && AnyBit(onEveryPair); first &= first - 1) {
-        const Bits& one = lineBits_[std::countr_zero(first)];
-        for (LineMask second = first & (first - 1); second != 0; second &= second - 1) {
-            const Bits& other = lineBits_[std::countr_zero(second)];
-            if (AnyBit(one & other & after.free)) onEveryPair &= one | other;
+    // Each pair of open lines once: the first line taken out of `rest`, the
+    // second from what remains.
+    for (LineMask rest = after.open; rest != 0 && onEveryPair.Any();) {
+        const Bits& one = lineBits_[PopLowest(rest)];
+        for (LineMask seconds = rest; seconds != 0;) {
+            const Bits& other = lineBits_[PopLowest(seconds)];
+            if ((one & other & after.free).Any()) onEveryPair &= one | other;
         }
     }
-    if (AnyBit(onEveryPair)) return false;
+    if (onEveryPair.Any()) return false;
     bool attackerWins = true;
-    ForEachBit(unsettled & threatening, [&](int reply) {
+    (unsettled & threatening).ForEach([&](int reply) {
         attackerWins = SurvivesReplyAtTwo(after, reply);
         return attackerWins;
     });
@@ -796,7 +717,7 @@ int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
     if (Fillable(1 - mover) != 0) return kNoCell;
     const LineMask threats = cellLineMask_[cell] & Fillable(mover);
     if (threats == 0) return kNoCell;
-    return FirstBit(FreeOn(std::countr_zero(threats)));
+    return FreeOn(std::countr_zero(threats)).First();
 }
 
 // The free cells that lie on two or more lines open for `attacker` at
@@ -814,12 +735,12 @@ template <int kWords>
 template <typename Forces>
 bool LineSearch<kWords>::AnyCellForces(Bits cells, int depth, Forces forces) {
     int& killer = forcingCell_[depth];
-    if (killer >= 0 && TestBit(cells, killer)) {
+    if (killer >= 0 && cells.Test(killer)) {
         if (forces(killer)) return true;
-        ClearBit(cells, killer);
+        cells.Reset(killer);
     }
     bool result = false;
-    ForEachBit(cells, [&](int cell) {
+    cells.ForEach([&](int cell) {
         result = forces(cell);
         if (result) killer = cell;
         return !result;
@@ -833,8 +754,8 @@ typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwo(LineMask lines,
                                                                  const Bits& free) const {
     Bits once{};
     Bits twice{};
-    for (; lines != 0; lines &= lines - 1) {
-        const Bits& cells = lineBits_[std::countr_zero(lines)];
+    while (lines != 0) {
+        const Bits& cells = lineBits_[PopLowest(lines)];
         twice |= once & cells;
         once |= cells;
     }
@@ -851,7 +772,7 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
     if (depth == 1) return false;
     // At depth 2 a cell on two open lines always forces (see Search), and so
     // it does at every greater depth.
-    if (AnyBit(CellsOnTwoOpenLines(attacker, 2))) return true;
+    if (CellsOnTwoOpenLines(attacker, 2).Any()) return true;
     if (depth == 2) return false;
     if (depth == 3) return HasForcingMoveAtThree(AtThreeNow(attacker));
 
