@@ -7,24 +7,35 @@ namespace {
 
 constexpr std::int8_t kNoTrueDepth = 127;
 
+// Odd 64-bit multipliers whose products spread every input bit over the high
+// bits, which pick the bucket: 2^64 divided by the golden ratio (Fibonacci
+// hashing), the second 64-bit prime of xxHash, and the first multiplier of
+// SplitMix64's finaliser.
+constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t kXxHashPrime2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr std::uint64_t kSplitMixMultiplier = 0xBF58476D1CE4E5B9ULL;
+
 }  // namespace
 
+// The two marks' sets mixed by different multipliers, so that swapping them
+// moves the question elsewhere; then one xor-shift and multiply round, as in
+// SplitMix64, to fold the low bits into the high ones.
 std::size_t AnswerTable::Index(const Question& question) {
-    std::uint64_t h = question.attacker * 0x9E3779B97F4A7C15ULL;
-    h ^= (question.defender + static_cast<std::uint64_t>(question.cell)) * 0xC2B2AE3D27D4EB4FULL;
+    std::uint64_t h = question.attacker * kGoldenRatio;
+    h ^= (question.defender + static_cast<std::uint64_t>(question.cell)) * kXxHashPrime2;
     h ^= h >> 31;
-    h *= 0xBF58476D1CE4E5B9ULL;
+    h *= kSplitMixMultiplier;
     return static_cast<std::size_t>(h >> (64 - kBucketBits));
 }
 
 bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
-    return entry.generation == generation_ && entry.cell == question.cell &&
+    return entry.generation == generation && entry.cell == question.cell &&
            entry.attacker == question.attacker && entry.defender == question.defender;
 }
 
 int AnswerTable::Find(const Question& question, int depth) const {
-    if (buckets_.empty()) return kUnknown;
-    for (const Entry& entry : buckets_[Index(question)].ways) {
+    if (buckets.empty()) return kUnknown;
+    for (const Entry& entry : buckets[Index(question)].ways) {
         if (!Holds(entry, question)) continue;
         if (depth <= entry.falseDepth) return 0;
         if (depth >= entry.trueDepth) return 1;
@@ -36,8 +47,8 @@ int AnswerTable::Find(const Question& question, int depth) const {
 void AnswerTable::Store(const Question& question, int depth, bool answer) {
     assert(depth > 0 && depth < kNoTrueDepth);
     assert(question.cell >= 0 && question.cell <= kAnyCell);
-    if (buckets_.empty()) buckets_.resize(std::size_t{1} << kBucketBits);
-    Entry* ways = buckets_[Index(question)].ways;
+    if (buckets.empty()) buckets.resize(std::size_t{1} << kBucketBits);
+    Entry* ways = buckets[Index(question)].ways;
     Entry* entry =
         std::find_if(ways, ways + kWays, [&](const Entry& e) { return Holds(e, question); });
     if (entry == ways + kWays) {
@@ -48,7 +59,7 @@ void AnswerTable::Store(const Question& question, int depth, bool answer) {
         entry = ways;
         entry->attacker = question.attacker;
         entry->defender = question.defender;
-        entry->generation = generation_;
+        entry->generation = generation;
         entry->cell = static_cast<std::uint8_t>(question.cell);
         entry->falseDepth = 0;
         entry->trueDepth = kNoTrueDepth;
@@ -63,8 +74,8 @@ void AnswerTable::Store(const Question& question, int depth, bool answer) {
 
 void AnswerTable::Clear() {
     // After the counter wraps round, an entry of long ago would look current.
-    if (++generation_ == 0) {
-        std::fill(buckets_.begin(), buckets_.end(), Bucket{});
-        generation_ = 1;
+    if (++generation == 0) {
+        std::fill(buckets.begin(), buckets.end(), Bucket{});
+        generation = 1;
     }
 }

@@ -37,7 +37,6 @@ public:
     void Store(const Question& question, int depth, bool answer);
     // Forgets every answer at once.
     void Clear();
-    std::size_t Bytes() const { return buckets_.capacity() * sizeof(Bucket); }
 
 private:
     static constexpr int kBucketBits = 13;
@@ -62,6 +61,6 @@ private:
     bool Holds(const Entry& entry, const Question& question) const;
 
     // Allocated on first use: most engines never search deep enough to need it.
-    std::vector<Bucket> buckets_;
-    std::uint32_t generation_ = 1;
+    std::vector<Bucket> buckets;
+    std::uint32_t generation = 1;
 };

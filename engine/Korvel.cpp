@@ -92,6 +92,9 @@ bool Korvel::PlayerMove(std::int16_t col, std::int16_t row) {
     return true;
 }
 
+// The computer's move in seven steps, each labelled: 1 the candidates, 2 the
+// pick, 3 the walk to the picked cell, 4 the mark, 5 its lines recorded while
+// the spreading rule is in force, 6 the computer's win, 7 the end of the game.
 bool Korvel::ComputerMove() {
     // A finished game takes no further mark, and nor does a board without a
     // free cell, whatever freeCells says, nor one whose freeCells says none.
@@ -120,17 +123,21 @@ bool Korvel::ComputerMove() {
         }
     }
 
-    // Step 4 onwards: the mark and its consequences. With a free cell on the
-    // board the walk always ends on one; the test keeps a broken caller's
-    // board from being written outside or over a mark.
+    // Step 4: the mark. With the fields in agreement and a free cell on the
+    // board the walk always ends on a free cell, since an occupied cell scores
+    // above every free one; the test is a last guard against writing over a
+    // mark.
     if (chosenCol < 0 || CellAt(chosenCol, chosenRow) != kFree) return gameOver;
     CellAt(chosenCol, chosenRow) = kComputer;
     --freeCells;
+    // Step 5.
     if (!allLinesTouched && SearchLevel() >= spreadLevel) {
         TouchLines(chosenCol, chosenRow);
         CheckAllLinesTouched();
     }
+    // Step 6.
     computerWon = ComputerHasFullLine();
+    // Step 7.
     return UpdateGameOver();
 }
 

@@ -67,13 +67,13 @@ public:
     explicit LineSearch(int size);
 
     void Load(const std::vector<char>& board) override;
-    void Forget() override { answers_.Clear(); }
+    void Forget() override { answers.Clear(); }
     bool CanForceLine(int depth, int cell, int attacker) override;
     bool HasForcingMove(int depth, int attacker) override;
     int ScoreCell(int cell, int level) override;
     void Place(int cell, int side) override;
     void Remove(int cell) override;
-    bool IsFree(int cell) const override { return OnBoard(cell) && mark_[cell] == kFreeMark; }
+    bool IsFree(int cell) const override { return OnBoard(cell) && cellMark[cell] == kFreeMark; }
     bool IsConsistent() const override;
 
 private:
@@ -88,7 +88,7 @@ private:
         std::array<int, 4> line{};
     };
 
-    bool OnBoard(int cell) const { return cell >= 0 && cell < cells_; }
+    bool OnBoard(int cell) const { return cell >= 0 && cell < cellCount; }
     // The search's own trial marks, on cells it knows to be free, and their
     // take-backs: unchecked but for the asserts.
     void PutMark(int cell, int side);
@@ -99,18 +99,20 @@ private:
     bool EveryReplyFails(int depth, int attacker);
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
-    // What the questions at depth 3 read, for one attacker: its lines open at
-    // depths 2 and 3, the lines on which it holds size - 3 or more, exactly
-    // size - 2, and size - 1 with no defender's mark (the lines it fills), the
-    // same for the defender, the lines each side has a mark on, and the free
-    // cells. Taken from the board, or worked out from it as one more mark
-    // would leave it, so that depth 3 needs no trial mark.
+    // What the questions at depth 3 read, taken from the board or worked out
+    // from it as one more mark would leave it, so that depth 3 needs no trial
+    // mark. Line masks, named alike for both sides: a side's "Any" lines hold
+    // one of its marks or more; "TwoShort" and "ThreeShort" lines hold exactly
+    // size - 2 and size - 3 of its marks; "WithinThree" lines hold size - 3 or
+    // more; "Fills" lines hold size - 1 and none of the other side's, so that
+    // one more mark fills them; the attacker's "Open2" and "Open3" lines are
+    // those open at depths 2 and 3.
     struct AtThree {
-        LineMask open2;
-        LineMask open3;
-        LineMask atLeastThreeShort;  // the attacker's, size - 3 or more
-        LineMask twoShort;           // the attacker's, exactly size - 2
-        LineMask fills;
+        LineMask attackerOpen2;
+        LineMask attackerOpen3;
+        LineMask attackerWithinThree;
+        LineMask attackerTwoShort;
+        LineMask attackerFills;
         LineMask attackerAny;
         LineMask defenderAny;
         LineMask defenderTwoShort;
@@ -119,12 +121,13 @@ private:
         Bits free;
     };
     // What the depth-2 questions read once the attacker has marked a cell at
-    // depth 3: its lines open at depth 2, the lines it and the defender fill
-    // with one mark, the lines on which a defender's reply makes a direct
-    // threat (size - 2 of its marks, none of the attacker's), the free cells.
+    // depth 3, named as above: its lines open at depth 2, the lines each side
+    // fills with one mark, the lines on which a defender's reply makes a
+    // direct threat (size - 2 of its marks, none of the attacker's), the free
+    // cells.
     struct AtTwo {
-        LineMask open;
-        LineMask fills;
+        LineMask attackerOpen2;
+        LineMask attackerFills;
         LineMask defenderFills;
         LineMask defenderThreats;
         Bits free;
@@ -145,65 +148,66 @@ private:
     bool AnyCellForces(Bits cells, int depth, Forces forces);
 
     // Line masks from the running counts.
-    LineMask WithAtLeast(int side, int marks) const { return atLeast_[side][std::max(0, marks)]; }
+    LineMask WithAtLeast(int side, int marks) const { return atLeast[side][std::max(0, marks)]; }
     LineMask WithExactly(int side, int marks) const {
         return WithAtLeast(side, marks) & ~WithAtLeast(side, marks + 1);
     }
     LineMask Open(int attacker, int depth) const {
-        return WithAtLeast(attacker, size_ - depth) & ~atLeast_[1 - attacker][1];
+        return WithAtLeast(attacker, size - depth) & ~atLeast[1 - attacker][1];
     }
     // Lines a side fills with one more mark: size - 1 of its marks, no other.
     LineMask Fillable(int side) const {
-        return WithExactly(side, size_ - 1) & ~atLeast_[1 - side][1];
+        return WithExactly(side, size - 1) & ~atLeast[1 - side][1];
     }
 
     template <int kDelta>
     void Count(int cell, int side);
     // The free cells of a line.
-    Bits FreeOn(int line) const { return lineBits_[line] & free_; }
+    Bits FreeOn(int line) const { return lineBits[line] & freeCells; }
 
     AnswerTable::Question Canonical(int cell, int attacker) const;
     static bool Remembers(int depth) { return kRemembers && depth >= kRememberedDepth; }
 
-    int size_;
-    int cells_;
-    int lines_;
+    int size;
+    int cellCount;
+    int lineCount;
     // Counts are ints, not bytes: stores through a byte type would make the
     // compiler reload every other field after each one.
-    std::array<int, kMaxCells> mark_;  // kFreeMark, a side or kBothSides
-    std::array<CellLines, kMaxCells> cellLines_{};
-    std::array<LineMask, kMaxCells> cellLineMask_{};
-    std::array<Bits, kMaxLines> lineBits_{};
-    std::array<std::array<int, kMaxLines>, 2> count_{};  // per side, per line
+    std::array<int, kMaxCells> cellMark;  // kFreeMark, a side or kBothSides
+    std::array<CellLines, kMaxCells> cellLines{};
+    std::array<LineMask, kMaxCells> cellLineMask{};
+    std::array<Bits, kMaxLines> lineBits{};
+    std::array<std::array<int, kMaxLines>, 2> marksOnLine{};  // per side, per line
     // Per side, per number of marks k: the lines holding at least k of them;
     // k runs to the size, and one further for WithExactly(side, size).
-    std::array<std::array<LineMask, kMaxSize + 2>, 2> atLeast_{};
-    Bits free_{};
-    std::array<Bits, 2> sides_{};
+    std::array<std::array<LineMask, kMaxSize + 2>, 2> atLeast{};
+    Bits freeCells{};
+    std::array<Bits, 2> sides{};
 
     // One-word boards: each side's marks as every exact symmetry shows them,
     // the identity first, kept in step with each mark.
-    int symmetries_ = 1;
-    std::array<std::array<std::uint8_t, kSmallCells>, kMaxSymmetries> image_{};
-    std::array<std::array<std::uint64_t, kMaxSymmetries>, kSmallCells> imageBit_{};
-    std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen_{};
-    AnswerTable answers_;
+    int symmetryCount = 1;
+    std::array<std::array<std::uint8_t, kSmallCells>, kMaxSymmetries> image{};
+    std::array<std::array<std::uint64_t, kMaxSymmetries>, kSmallCells> imageBit{};
+    std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen{};
+    AnswerTable answers;
 
-    std::array<int, kMaxDepth + 1> forcingCell_;  // per depth, the last cell that forced
+    std::array<int, kMaxDepth + 1> forcingCell;  // per depth, the last cell that forced
 };
 
 template <int kWords>
-LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lines_(2 * size + 2) {
-    assert(size >= 1 && size <= kMaxSize && cells_ <= kWords * 64);
-    mark_.fill(kFreeMark);
-    forcingCell_.fill(kNoCell);
+LineSearch<kWords>::LineSearch(int size)
+    : size(size), cellCount(size * size), lineCount(2 * size + 2) {
+    assert(size >= 1 && size <= kMaxSize && cellCount <= kWords * 64);
+    cellMark.fill(kFreeMark);
+    forcingCell.fill(kNoCell);
     auto addLine = [&](int line, int col, int row) {
         const int cell = row * size + col;
-        lineBits_[line].Set(cell);
-        CellLines& through = cellLines_[cell];
+        lineBits[line].Set(cell);
+        CellLines& through = cellLines[cell];
         through.line[through.count] = line;
         ++through.count;
-        cellLineMask_[cell] |= LineMask{1} << line;
+        cellLineMask[cell] |= LineMask{1} << line;
     };
     // Visited cell by cell so that each cell's lines come in the order row,
     // column, main diagonal, anti-diagonal.
@@ -215,18 +219,18 @@ LineSearch<kWords>::LineSearch(int size) : size_(size), cells_(size * size), lin
             if (size - col - 1 == row) addLine(2 * size + 1, col, row);
         }
     }
-    for (int cell = 0; cell < cells_; ++cell)
-        free_.Set(cell);
-    for (auto& side : atLeast_)
-        side[0] = (LineMask{1} << lines_) - 1;
+    for (int cell = 0; cell < cellCount; ++cell)
+        freeCells.Set(cell);
+    for (auto& side : atLeast)
+        side[0] = (LineMask{1} << lineCount) - 1;
     if constexpr (kRemembers) {
         const std::vector<std::vector<int>> symmetries = BoardSymmetry::ExactSymmetries(size);
-        symmetries_ = static_cast<int>(symmetries.size());
-        assert(symmetries_ <= kMaxSymmetries);
-        for (int s = 0; s < symmetries_; ++s) {
-            for (int cell = 0; cell < cells_; ++cell) {
-                image_[s][cell] = static_cast<std::uint8_t>(symmetries[s][cell]);
-                if (s > 0) imageBit_[cell][s] = std::uint64_t{1} << symmetries[s][cell];
+        symmetryCount = static_cast<int>(symmetries.size());
+        assert(symmetryCount <= kMaxSymmetries);
+        for (int s = 0; s < symmetryCount; ++s) {
+            for (int cell = 0; cell < cellCount; ++cell) {
+                image[s][cell] = static_cast<std::uint8_t>(symmetries[s][cell]);
+                if (s > 0) imageBit[cell][s] = std::uint64_t{1} << symmetries[s][cell];
             }
         }
     }
@@ -239,26 +243,26 @@ template <int kWords>
 template <int kDelta>
 void LineSearch<kWords>::Count(int cell, int side) {
     static_assert(kDelta == 1 || kDelta == -1);
-    const CellLines& through = cellLines_[cell];
+    const CellLines& through = cellLines[cell];
     for (int k = 0; k < through.count; ++k) {
         const int line = through.line[k];
         const LineMask bit = LineMask{1} << line;
-        int& count = count_[side][line];
+        int& count = marksOnLine[side][line];
         if constexpr (kDelta > 0) {
-            atLeast_[side][++count] |= bit;
+            atLeast[side][++count] |= bit;
         } else {
-            atLeast_[side][count--] &= ~bit;
+            atLeast[side][count--] &= ~bit;
         }
     }
     if constexpr (kDelta > 0) {
-        sides_[side].Set(cell);
+        sides[side].Set(cell);
     } else {
-        sides_[side].Reset(cell);
+        sides[side].Reset(cell);
     }
     if constexpr (kRemembers) {
         // Unused symmetries have no image bits, so this needs no loop.
         for (int s = 1; s < kMaxSymmetries; ++s)
-            seen_[s][side] ^= imageBit_[cell][s];
+            seen[s][side] ^= imageBit[cell][s];
     }
 }
 
@@ -267,18 +271,18 @@ void LineSearch<kWords>::PutMark(int cell, int side) {
     assert(IsFree(cell));
     assert(side == kComputerSide || side == kPlayerSide);
     Count<1>(cell, side);
-    free_.Reset(cell);
-    mark_[cell] = side;
+    freeCells.Reset(cell);
+    cellMark[cell] = side;
     assert(IsConsistent());
 }
 
 template <int kWords>
 void LineSearch<kWords>::TakeMark(int cell) {
     assert(OnBoard(cell));
-    assert(mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide);
-    Count<-1>(cell, mark_[cell]);
-    free_.Set(cell);
-    mark_[cell] = kFreeMark;
+    assert(cellMark[cell] == kComputerSide || cellMark[cell] == kPlayerSide);
+    Count<-1>(cell, cellMark[cell]);
+    freeCells.Set(cell);
+    cellMark[cell] = kFreeMark;
     assert(IsConsistent());
 }
 
@@ -291,7 +295,7 @@ void LineSearch<kWords>::Place(int cell, int side) {
 
 template <int kWords>
 void LineSearch<kWords>::Remove(int cell) {
-    if (OnBoard(cell) && (mark_[cell] == kComputerSide || mark_[cell] == kPlayerSide))
+    if (OnBoard(cell) && (cellMark[cell] == kComputerSide || cellMark[cell] == kPlayerSide))
         TakeMark(cell);
 }
 
@@ -299,28 +303,28 @@ void LineSearch<kWords>::Remove(int cell) {
 // with the game's board.
 template <int kWords>
 void LineSearch<kWords>::Load(const std::vector<char>& board) {
-    if (board.size() != static_cast<std::size_t>(cells_)) return;
+    if (board.size() != static_cast<std::size_t>(cellCount)) return;
     bool changed = false;
-    for (int cell = 0; cell < cells_; ++cell) {
+    for (int cell = 0; cell < cellCount; ++cell) {
         const char byte = board[cell];
         const int want = byte == KorvelMarks::kFree       ? kFreeMark
                          : byte == KorvelMarks::kComputer ? kComputerSide
                          : byte == KorvelMarks::kPlayer   ? kPlayerSide
                                                           : kBothSides;
-        const int have = mark_[cell];
+        const int have = cellMark[cell];
         if (have == want) continue;
         changed = true;
         if (have != kFreeMark) {
             if (have != kPlayerSide) Count<-1>(cell, kComputerSide);
             if (have != kComputerSide) Count<-1>(cell, kPlayerSide);
-            free_.Set(cell);
+            freeCells.Set(cell);
         }
         if (want != kFreeMark) {
             if (want != kPlayerSide) Count<1>(cell, kComputerSide);
             if (want != kComputerSide) Count<1>(cell, kPlayerSide);
-            free_.Reset(cell);
+            freeCells.Reset(cell);
         }
-        mark_[cell] = want;
+        cellMark[cell] = want;
     }
     assert(IsConsistent());
     if (changed) Forget();
@@ -328,48 +332,49 @@ void LineSearch<kWords>::Load(const std::vector<char>& board) {
 
 template <int kWords>
 bool LineSearch<kWords>::IsConsistent() const {
-    std::array<std::array<int, kMaxLines>, 2> count{};
-    std::array<Bits, 2> sides{};
-    Bits free{};
+    std::array<std::array<int, kMaxLines>, 2> recounted{};
+    std::array<Bits, 2> recountedSides{};
+    Bits recountedFree{};
     for (int cell = 0; cell < kMaxCells; ++cell) {
-        const int mark = mark_[cell];
-        if (cell >= cells_) {
+        const int mark = cellMark[cell];
+        if (cell >= cellCount) {
             if (mark != kFreeMark) return false;
             continue;
         }
         if (mark == kFreeMark) {
-            free.Set(cell);
+            recountedFree.Set(cell);
             continue;
         }
         if (mark != kComputerSide && mark != kPlayerSide && mark != kBothSides) return false;
         for (int side = 0; side < 2; ++side) {
             if (mark != kBothSides && mark != side) continue;
-            sides[side].Set(cell);
-            const CellLines& through = cellLines_[cell];
+            recountedSides[side].Set(cell);
+            const CellLines& through = cellLines[cell];
             for (int k = 0; k < through.count; ++k)
-                ++count[side][through.line[k]];
+                ++recounted[side][through.line[k]];
         }
     }
-    if (free != free_ || sides != sides_ || count != count_) return false;
+    if (recountedFree != freeCells || recountedSides != sides || recounted != marksOnLine)
+        return false;
     for (int side = 0; side < 2; ++side) {
-        for (int marks = 0; marks < static_cast<int>(atLeast_[side].size()); ++marks) {
+        for (int marks = 0; marks < static_cast<int>(atLeast[side].size()); ++marks) {
             LineMask lines = 0;
-            for (int line = 0; line < lines_; ++line)
-                lines |= LineMask{count[side][line] >= marks} << line;
-            if (lines != atLeast_[side][marks]) return false;
+            for (int line = 0; line < lineCount; ++line)
+                lines |= LineMask{recounted[side][line] >= marks} << line;
+            if (lines != atLeast[side][marks]) return false;
         }
     }
     if constexpr (kRemembers) {
         for (int s = 1; s < kMaxSymmetries; ++s) {
             for (int side = 0; side < 2; ++side) {
-                std::uint64_t seen = 0;
-                if (s < symmetries_) {
-                    sides[side].ForEach([&](int cell) {
-                        seen |= std::uint64_t{1} << image_[s][cell];
+                std::uint64_t recountedSeen = 0;
+                if (s < symmetryCount) {
+                    recountedSides[side].ForEach([&](int cell) {
+                        recountedSeen |= std::uint64_t{1} << image[s][cell];
                         return true;
                     });
                 }
-                if (seen != seen_[s][side]) return false;
+                if (recountedSeen != seen[s][side]) return false;
             }
         }
     }
@@ -388,18 +393,18 @@ bool LineSearch<kWords>::IsConsistent() const {
 template <int kWords>
 AnswerTable::Question LineSearch<kWords>::Canonical(int cell, int attacker) const {
     const int defender = 1 - attacker;
-    AnswerTable::Question question{sides_[attacker].LowWord(), sides_[defender].LowWord(), cell};
+    AnswerTable::Question question{sides[attacker].LowWord(), sides[defender].LowWord(), cell};
     int best = 0;
-    for (int s = 1; s < symmetries_; ++s) {
-        const std::uint64_t a = seen_[s][attacker];
-        const std::uint64_t d = seen_[s][defender];
+    for (int s = 1; s < symmetryCount; ++s) {
+        const std::uint64_t a = seen[s][attacker];
+        const std::uint64_t d = seen[s][defender];
         if (a < question.attacker || (a == question.attacker && d < question.defender)) {
             question.attacker = a;
             question.defender = d;
             best = s;
         }
     }
-    if (cell != AnswerTable::kAnyCell) question.cell = image_[best][cell];
+    if (cell != AnswerTable::kAnyCell) question.cell = image[best][cell];
     return question;
 }
 
@@ -419,13 +424,23 @@ bool LineSearch<kWords>::CanForceLine(int depth, int cell, int attacker) {
 // and continue, as continuing asks questions one level down; the forced reply
 // does not depend on the depth; and both branches ask only CanForceLine and
 // HasForcingMove one level down, which are monotone by induction.
+//
+// The steps are those of the literal reading of the search that the tests
+// hold this one to (LiteralSearch::CanForceLine in tests/reference), numbered
+// as it numbers them: 1 the attacker's counts on the cell's lines; 2 the open
+// lines; 3 at depth 1 an open line wins; 4 so does an open line this mark
+// fills; 5 fewer than two open lines lose; 6 the trial mark; 7 the continuing
+// lines; 8 fewer than two of them lose; 9 a direct threat's one reply; 10
+// otherwise every reply; 11 the trial mark taken back.
 template <int kWords>
 bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
-    // Steps 1 to 5: the counts decide before any mark is placed. At depth 1 an
-    // open line is one that this mark fills.
-    const LineMask through = cellLineMask_[cell];
+    // Steps 1 and 2, from the running counts: the open lines through the cell.
+    const LineMask through = cellLineMask[cell];
     const LineMask open = through & Open(attacker, depth);
+    // Steps 3 and 4: at depth 1 an open line is one that this mark fills, so
+    // both ask for an open line that the attacker fills with one mark.
     if ((open & Fillable(attacker)) != 0) return true;
+    // Step 5.
     if (!TwoOrMore(open)) return false;
 
     // At depth 2 two open lines always win. Each holds size - 2 marks of the
@@ -444,11 +459,11 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     AnswerTable::Question question{};
     if (remembers) {
         question = Canonical(cell, attacker);
-        const int known = answers_.Find(question, depth);
+        const int known = answers.Find(question, depth);
         if (known != AnswerTable::kUnknown) return known == 1;
     }
 
-    // Step 6 onwards, on the attacker's trial mark.
+    // Step 6.
     PutMark(cell, attacker);
     const int deeper = depth - 1;
 
@@ -467,6 +482,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
         continuing += continues;
     }
 
+    // Step 8: with fewer than two continuing lines the answer stays false.
     bool result = false;
     if (continuing >= 2) {
         const int reply = ForcedReply(cell, attacker);
@@ -474,28 +490,30 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
             // Step 9: a direct threat admits only its one reply.
             result = SurvivesReply(deeper, reply, attacker);
         } else {
+            // Step 10.
             result = EveryReplyFails(deeper, attacker);
         }
     }
+    // Step 11.
     TakeMark(cell);
-    if (remembers) answers_.Store(question, depth, result);
+    if (remembers) answers.Store(question, depth, result);
     return result;
 }
 
-// Step 10: the attacker must win against every reply. The answer is the same
-// whatever order the replies are tried in.
+// Step 10 of Search: the attacker must win against every reply. The answer is
+// the same whatever order the replies are tried in.
 template <int kWords>
 bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
     bool attackerWins = true;
     if (depth == 3) {
         const AtThree now = AtThreeNow(attacker);
-        free_.ForEach([&](int reply) {
+        freeCells.ForEach([&](int reply) {
             attackerWins = SurvivesReplyAtThree(now, reply);
             return attackerWins;
         });
         return attackerWins;
     }
-    free_.ForEach([&](int reply) {
+    freeCells.ForEach([&](int reply) {
         attackerWins = SurvivesReply(depth, reply, attacker);
         return attackerWins;
     });
@@ -511,7 +529,7 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
 // tried at all.
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
-    if ((Fillable(attacker) & ~cellLineMask_[reply]) != 0) return true;
+    if ((Fillable(attacker) & ~cellLineMask[reply]) != 0) return true;
     if (depth == 3) return SurvivesReplyAtThree(AtThreeNow(attacker), reply);
     assert(depth >= 4);
     PutMark(reply, 1 - attacker);
@@ -527,17 +545,17 @@ template <int kWords>
 typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeNow(int attacker) const {
     const int defender = 1 - attacker;
     AtThree now{};
-    now.open2 = Open(attacker, 2);
-    now.open3 = Open(attacker, 3);
-    now.atLeastThreeShort = WithAtLeast(attacker, size_ - 3);
-    now.twoShort = WithExactly(attacker, size_ - 2);
-    now.fills = Fillable(attacker);
-    now.attackerAny = atLeast_[attacker][1];
-    now.defenderAny = atLeast_[defender][1];
-    now.defenderTwoShort = WithExactly(defender, size_ - 2);
-    now.defenderThreeShort = WithExactly(defender, size_ - 3);
+    now.attackerOpen2 = Open(attacker, 2);
+    now.attackerOpen3 = Open(attacker, 3);
+    now.attackerWithinThree = WithAtLeast(attacker, size - 3);
+    now.attackerTwoShort = WithExactly(attacker, size - 2);
+    now.attackerFills = Fillable(attacker);
+    now.attackerAny = atLeast[attacker][1];
+    now.defenderAny = atLeast[defender][1];
+    now.defenderTwoShort = WithExactly(defender, size - 2);
+    now.defenderThreeShort = WithExactly(defender, size - 3);
     now.defenderFills = Fillable(defender);
-    now.free = free_;
+    now.free = freeCells;
     return now;
 }
 
@@ -546,11 +564,11 @@ typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeNow(int attacker
 template <int kWords>
 typename LineSearch<kWords>::AtThree LineSearch<kWords>::AfterDefenderMark(const AtThree& now,
                                                                            int reply) const {
-    const LineMask through = cellLineMask_[reply];
+    const LineMask through = cellLineMask[reply];
     AtThree after = now;
-    after.open2 &= ~through;
-    after.open3 &= ~through;
-    after.fills &= ~through;
+    after.attackerOpen2 &= ~through;
+    after.attackerOpen3 &= ~through;
+    after.attackerFills &= ~through;
     after.defenderAny |= through;
     after.defenderFills =
         (now.defenderFills & ~through) | (through & now.defenderTwoShort & ~now.attackerAny);
@@ -567,11 +585,13 @@ typename LineSearch<kWords>::AtThree LineSearch<kWords>::AfterDefenderMark(const
 template <int kWords>
 typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(const AtThree& now,
                                                                  int cell) const {
-    const LineMask through = cellLineMask_[cell];
+    const LineMask through = cellLineMask[cell];
     const LineMask noDefender = ~now.defenderAny;
     AtTwo after{};
-    after.open = (now.open2 & ~through) | (through & now.atLeastThreeShort & noDefender);
-    after.fills = (now.fills & ~through) | (through & now.twoShort & noDefender);
+    after.attackerOpen2 =
+        (now.attackerOpen2 & ~through) | (through & now.attackerWithinThree & noDefender);
+    after.attackerFills =
+        (now.attackerFills & ~through) | (through & now.attackerTwoShort & noDefender);
     after.defenderFills = now.defenderFills & ~through;
     after.defenderThreats = now.defenderTwoShort & ~(now.attackerAny | through);
     after.free = now.free;
@@ -579,39 +599,43 @@ typename LineSearch<kWords>::AtTwo LineSearch<kWords>::AfterMark(const AtThree& 
     return after;
 }
 
-// Search at depth 3 on the masks `now`, step by step as Search: steps 1 to 5
-// from the counts; step 7, a line continues when one of its free cells forces
-// at depth 2; steps 9 and 10, the replies at depth 2, judged as SurvivesReply
-// would judge them on the board.
+// Search at depth 3 on the masks `now`, in Search's numbered steps, with the
+// masks that the mark would leave in place of the trial mark and its
+// take-back (steps 6 and 11).
 template <int kWords>
 bool LineSearch<kWords>::SearchAtThree(const AtThree& now, int cell) const {
-    const LineMask open = cellLineMask_[cell] & now.open3;
-    if ((open & now.fills) != 0) return true;
+    // Steps 1 to 5, and the shortcut of two lines open at depth 2, as Search.
+    const LineMask open = cellLineMask[cell] & now.attackerOpen3;
+    if ((open & now.attackerFills) != 0) return true;
     if (!TwoOrMore(open)) return false;
-    if (TwoOrMore(open & now.open2)) return true;
+    if (TwoOrMore(open & now.attackerOpen2)) return true;
 
+    // Step 7: a line continues when one of its free cells forces at depth 2.
     const AtTwo after = AfterMark(now, cell);
     const Bits forcing = ForcingAtTwo(after);
     int continuing = 0;
     for (LineMask lines = open; lines != 0 && continuing < 2;)
-        continuing += (lineBits_[PopLowest(lines)] & after.free & forcing).Any();
+        continuing += (lineBits[PopLowest(lines)] & after.free & forcing).Any();
+    // Step 8.
     if (continuing < 2) return false;
 
-    // The forced reply, as ForcedReply finds it after the mark.
-    const LineMask threats = cellLineMask_[cell] & after.fills;
+    // Step 9: the forced reply, as ForcedReply finds it after the mark.
+    const LineMask threats = cellLineMask[cell] & after.attackerFills;
     if (after.defenderFills == 0 && threats != 0) {
-        const int reply = (lineBits_[std::countr_zero(threats)] & after.free).First();
+        const int reply = (lineBits[std::countr_zero(threats)] & after.free).First();
         return SurvivesReplyAtTwo(after, reply);
     }
+    // Step 10: every reply, judged at depth 2 as SurvivesReply would judge it
+    // on the board.
     return EveryReplyFailsAtTwo(after);
 }
 
 // HasForcingMove at depth 3 on the masks `now`, as HasForcingMove asks it.
 template <int kWords>
 bool LineSearch<kWords>::HasForcingMoveAtThree(const AtThree& now) {
-    if (now.fills != 0) return true;
-    if (CellsOnTwo(now.open2, now.free).Any()) return true;
-    return AnyCellForces(CellsOnTwo(now.open3, now.free), 3,
+    if (now.attackerFills != 0) return true;
+    if (CellsOnTwo(now.attackerOpen2, now.free).Any()) return true;
+    return AnyCellForces(CellsOnTwo(now.attackerOpen3, now.free), 3,
                          [&](int cell) { return SearchAtThree(now, cell); });
 }
 
@@ -619,13 +643,13 @@ bool LineSearch<kWords>::HasForcingMoveAtThree(const AtThree& now) {
 // and AttackerGoesOn would ask it with the reply on the board.
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
-    if ((now.fills & ~cellLineMask_[reply]) != 0) return true;
+    if ((now.attackerFills & ~cellLineMask[reply]) != 0) return true;
     const AtThree after = AfterDefenderMark(now, reply);
     // The defender's direct threat through the reply dictates the answer, as
     // ForcedReply finds it; the attacker has no line to fill here.
-    const LineMask threats = cellLineMask_[reply] & after.defenderFills;
+    const LineMask threats = cellLineMask[reply] & after.defenderFills;
     if (threats != 0)
-        return SearchAtThree(after, (lineBits_[std::countr_zero(threats)] & after.free).First());
+        return SearchAtThree(after, (lineBits[std::countr_zero(threats)] & after.free).First());
     return HasForcingMoveAtThree(after);
 }
 
@@ -633,9 +657,9 @@ bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
 // and those on two lines open at depth 2 (see Search).
 template <int kWords>
 typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(const AtTwo& after) const {
-    Bits cells = CellsOnTwo(after.open, after.free);
-    for (LineMask lines = after.fills; lines != 0;)
-        cells |= lineBits_[PopLowest(lines)] & after.free;
+    Bits cells = CellsOnTwo(after.attackerOpen2, after.free);
+    for (LineMask lines = after.attackerFills; lines != 0;)
+        cells |= lineBits[PopLowest(lines)] & after.free;
     return cells;
 }
 
@@ -648,16 +672,16 @@ typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(const AtTwo& 
 // one, any free cell on two such lines will do.
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReplyAtTwo(const AtTwo& after, int reply) const {
-    const LineMask closed = cellLineMask_[reply];
-    if ((after.fills & ~closed) != 0) return true;
-    const LineMask openAfterReply = after.open & ~closed;
+    const LineMask closed = cellLineMask[reply];
+    if ((after.attackerFills & ~closed) != 0) return true;
+    const LineMask openAfterReply = after.attackerOpen2 & ~closed;
     // The first threatened line in the usual order dictates the answer: the
     // one free cell of it besides the reply.
     const LineMask threats = closed & after.defenderThreats;
     if (threats != 0) {
-        Bits others = lineBits_[std::countr_zero(threats)] & after.free;
+        Bits others = lineBits[std::countr_zero(threats)] & after.free;
         others.Reset(reply);
-        return TwoOrMore(cellLineMask_[others.First()] & openAfterReply);
+        return TwoOrMore(cellLineMask[others.First()] & openAfterReply);
     }
     // The reply's own cell lies only on closed lines, so it is never counted.
     return CellsOnTwo(openAfterReply, after.free).Any();
@@ -674,18 +698,18 @@ bool LineSearch<kWords>::SurvivesReplyAtTwo(const AtTwo& after, int reply) const
 template <int kWords>
 bool LineSearch<kWords>::EveryReplyFailsAtTwo(const AtTwo& after) const {
     Bits unsettled = after.free;
-    for (LineMask lines = after.fills; lines != 0;)
-        unsettled &= lineBits_[PopLowest(lines)];
+    for (LineMask lines = after.attackerFills; lines != 0;)
+        unsettled &= lineBits[PopLowest(lines)];
     Bits threatening{};
     for (LineMask lines = after.defenderThreats; lines != 0;)
-        threatening |= lineBits_[PopLowest(lines)];
+        threatening |= lineBits[PopLowest(lines)];
     Bits onEveryPair = unsettled & ~threatening;
     // Each pair of open lines once: the first line taken out of `rest`, the
     // second from what remains.
-    for (LineMask rest = after.open; rest != 0 && onEveryPair.Any();) {
-        const Bits& one = lineBits_[PopLowest(rest)];
+    for (LineMask rest = after.attackerOpen2; rest != 0 && onEveryPair.Any();) {
+        const Bits& one = lineBits[PopLowest(rest)];
         for (LineMask seconds = rest; seconds != 0;) {
-            const Bits& other = lineBits_[PopLowest(seconds)];
+            const Bits& other = lineBits[PopLowest(seconds)];
             if ((one & other & after.free).Any()) onEveryPair &= one | other;
         }
     }
@@ -715,7 +739,7 @@ bool LineSearch<kWords>::AttackerGoesOn(int depth, int reply, int attacker) {
 template <int kWords>
 int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
     if (Fillable(1 - mover) != 0) return kNoCell;
-    const LineMask threats = cellLineMask_[cell] & Fillable(mover);
+    const LineMask threats = cellLineMask[cell] & Fillable(mover);
     if (threats == 0) return kNoCell;
     return FreeOn(std::countr_zero(threats)).First();
 }
@@ -725,7 +749,7 @@ int LineSearch<kWords>::ForcedReply(int cell, int mover) const {
 template <int kWords>
 typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int attacker,
                                                                           int depth) const {
-    return CellsOnTwo(Open(attacker, depth), free_);
+    return CellsOnTwo(Open(attacker, depth), freeCells);
 }
 
 // Whether `forces` holds for one of `cells`. Any order gives the same answer;
@@ -734,7 +758,7 @@ typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int at
 template <int kWords>
 template <typename Forces>
 bool LineSearch<kWords>::AnyCellForces(Bits cells, int depth, Forces forces) {
-    int& killer = forcingCell_[depth];
+    int& killer = forcingCell[depth];
     if (killer >= 0 && cells.Test(killer)) {
         if (forces(killer)) return true;
         cells.Reset(killer);
@@ -755,7 +779,7 @@ typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwo(LineMask lines,
     Bits once{};
     Bits twice{};
     while (lines != 0) {
-        const Bits& cells = lineBits_[PopLowest(lines)];
+        const Bits& cells = lineBits[PopLowest(lines)];
         twice |= once & cells;
         once |= cells;
     }
@@ -780,13 +804,13 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
     AnswerTable::Question question{};
     if (remembers) {
         question = Canonical(AnswerTable::kAnyCell, attacker);
-        const int known = answers_.Find(question, depth);
+        const int known = answers.Find(question, depth);
         if (known != AnswerTable::kUnknown) return known == 1;
     }
 
     const bool result = AnyCellForces(CellsOnTwoOpenLines(attacker, depth), depth,
                                       [&](int cell) { return Search(depth, cell, attacker); });
-    if (remembers) answers_.Store(question, depth, result);
+    if (remembers) answers.Store(question, depth, result);
     return result;
 }
 

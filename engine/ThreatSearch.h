@@ -66,6 +66,7 @@ public:
     virtual bool IsFree(int cell) const = 0;
 
     // Recomputes every running count, mask and bitboard from the marks and
-    // compares. Asserted after every trial mark in debug builds.
+    // compares. Asserted after every trial mark wherever assertions are on,
+    // as in CI's sanitizer build.
     virtual bool IsConsistent() const = 0;
 };

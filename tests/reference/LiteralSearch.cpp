@@ -4,20 +4,22 @@ namespace {
 
 class TrialMark {
 public:
-    TrialMark(char& cell, char mark) : cell_(cell) { cell_ = mark; }
-    ~TrialMark() { cell_ = Korvel::kFree; }
+    TrialMark(char& target, char mark) : cell(target) { cell = mark; }
+    ~TrialMark() { cell = Korvel::kFree; }
     TrialMark(const TrialMark&) = delete;
     TrialMark& operator=(const TrialMark&) = delete;
 
 private:
-    char& cell_;
+    char& cell;
 };
 
 }  // namespace
 
+// The search in eleven numbered steps, each labelled below; the engine's own
+// search refers to its steps by these numbers.
 bool LiteralSearch::CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row,
                                  char attacker, char defender) {
-    Korvel& g = game_;
+    Korvel& g = game;
     const int size = g.size;
     const bool onLine[4] = {true, true, col == row, size - col - 1 == row};
 
@@ -48,14 +50,16 @@ bool LiteralSearch::CanForceLine(std::int16_t depth, std::int16_t col, std::int1
         }
     }
 
-    // Steps 3 to 5.
+    // Step 3: at depth 1 an open line wins.
     if (openLines >= 1 && depth == 1) return true;
+    // Step 4: so does an open line that this mark fills.
     for (int line = 0; line < 4; ++line) {
         if (open[line] && count[line] == size - 1) return true;
     }
+    // Step 5.
     if (openLines < 2) return false;
 
-    // Step 6.
+    // Step 6: the trial mark, taken back on every way out (step 11).
     TrialMark examined(g.At(col, row), attacker);
 
     // Step 7: every open line scanned, whatever the count has reached.
@@ -76,7 +80,7 @@ bool LiteralSearch::CanForceLine(std::int16_t depth, std::int16_t col, std::int1
         }
     }
 
-    // Step 8.
+    // Step 8: fewer than two continuing lines lose.
     if (continuing < 2) return false;
 
     // Step 9: a forced reply.
@@ -94,22 +98,23 @@ bool LiteralSearch::CanForceLine(std::int16_t depth, std::int16_t col, std::int1
             if (!AttackerGoesOn(deeper, x, y, attacker, defender)) return false;
         }
     }
+    // Step 11: `examined` takes the trial mark back as the call returns.
     return true;
 }
 
 bool LiteralSearch::AttackerGoesOn(std::int16_t depth, std::int16_t x, std::int16_t y,
                                    char attacker, char defender) {
     std::int16_t u = 0, v = 0;
-    if (game_.FindForcedReply(x, y, defender, attacker, u, v)) {
+    if (game.FindForcedReply(x, y, defender, attacker, u, v)) {
         return CanForceLine(depth, u, v, attacker, defender);
     }
     return HasForcingMove(depth, attacker, defender);
 }
 
 bool LiteralSearch::HasForcingMove(std::int16_t depth, char attacker, char defender) {
-    for (std::int16_t col = 0; col < game_.size; ++col) {
-        for (std::int16_t row = 0; row < game_.size; ++row) {
-            if (game_.At(col, row) == Korvel::kFree &&
+    for (std::int16_t col = 0; col < game.size; ++col) {
+        for (std::int16_t row = 0; row < game.size; ++row) {
+            if (game.At(col, row) == Korvel::kFree &&
                 CanForceLine(depth, col, row, attacker, defender)) {
                 return true;
             }
@@ -120,7 +125,7 @@ bool LiteralSearch::HasForcingMove(std::int16_t depth, char attacker, char defen
 
 std::int16_t LiteralSearch::ScoreCell(std::int16_t col, std::int16_t row) {
     std::int16_t score = 0;
-    for (std::int16_t depth = 1; depth <= game_.level; ++depth) {
+    for (std::int16_t depth = 1; depth <= game.level; ++depth) {
         if (CanForceLine(depth, col, row, Korvel::kComputer, Korvel::kPlayer)) return score;
         ++score;
         if (CanForceLine(depth, col, row, Korvel::kPlayer, Korvel::kComputer)) return score;
@@ -130,7 +135,7 @@ std::int16_t LiteralSearch::ScoreCell(std::int16_t col, std::int16_t row) {
 }
 
 bool LiteralSearch::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) {
-    Korvel& g = game_;
+    Korvel& g = game;
     bool changed = false;
     for (std::int16_t col = 0; col < g.size; ++col) {
         for (std::int16_t row = 0; row < g.size; ++row) {
@@ -149,7 +154,7 @@ bool LiteralSearch::RescoreBlockingCells(std::int16_t depth, char mark, char opp
 }
 
 std::int16_t LiteralSearch::ChooseCandidates() {
-    Korvel& g = game_;
+    Korvel& g = game;
     const int size = g.size;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {

@@ -13,7 +13,7 @@
 // them back, and writes `scores` and `candidates` like the engine does.
 class LiteralSearch {
 public:
-    explicit LiteralSearch(Korvel& game) : game_(game) {}
+    explicit LiteralSearch(Korvel& game) : game(game) {}
 
     bool CanForceLine(std::int16_t depth, std::int16_t col, std::int16_t row, char attacker,
                       char defender);
@@ -29,5 +29,5 @@ private:
     bool AttackerGoesOn(std::int16_t depth, std::int16_t x, std::int16_t y, char attacker,
                         char defender);
 
-    Korvel& game_;
+    Korvel& game;
 };

@@ -28,36 +28,36 @@ void TouchLines(Korvel& game, Touched touched, std::mt19937& rng) {
 }  // namespace
 
 Comparison::Comparison(int size)
-    : size_(size),
-      engine_(static_cast<std::int16_t>(size), false),
-      reference_(static_cast<std::int16_t>(size), false),
-      literal_(reference_) {}
+    : size(size),
+      engine(static_cast<std::int16_t>(size), false),
+      reference(static_cast<std::int16_t>(size), false),
+      literal(reference) {}
 
 void Comparison::Prepare(const Rows& rows, int level, Touched touched, std::mt19937& rng) {
-    for (Korvel* game : {&engine_, &reference_}) {
+    for (Korvel* game : {&engine, &reference}) {
         game->Reset();
         BoardText::SetBoard(*game, rows);
         game->SetLevel(static_cast<std::int16_t>(level));
     }
-    TouchLines(engine_, touched, rng);
-    reference_.allLinesTouched = engine_.allLinesTouched;
-    reference_.diagonalTouched = engine_.diagonalTouched;
-    reference_.antiDiagonalTouched = engine_.antiDiagonalTouched;
-    reference_.columnTouched = engine_.columnTouched;
-    reference_.rowTouched = engine_.rowTouched;
+    TouchLines(engine, touched, rng);
+    reference.allLinesTouched = engine.allLinesTouched;
+    reference.diagonalTouched = engine.diagonalTouched;
+    reference.antiDiagonalTouched = engine.antiDiagonalTouched;
+    reference.columnTouched = engine.columnTouched;
+    reference.rowTouched = engine.rowTouched;
 }
 
 void Comparison::CheckSearches(const Rows& rows, int depth) {
     const auto d16 = static_cast<std::int16_t>(depth);
     for (const auto& [a, d] : {std::pair{Korvel::kComputer, Korvel::kPlayer},
                                std::pair{Korvel::kPlayer, Korvel::kComputer}}) {
-        ASSERT_EQ(engine_.HasForcingMove(d16, a, d), literal_.HasForcingMove(d16, a, d))
+        ASSERT_EQ(engine.HasForcingMove(d16, a, d), literal.HasForcingMove(d16, a, d))
             << "HasForcingMove depth " << depth << " for " << a;
-        for (std::int16_t col = 0; col < size_; ++col) {
-            for (std::int16_t row = 0; row < size_; ++row) {
+        for (std::int16_t col = 0; col < size; ++col) {
+            for (std::int16_t row = 0; row < size; ++row) {
                 if (rows[row][col] != '.') continue;
-                ASSERT_EQ(engine_.CanForceLine(d16, col, row, a, d),
-                          literal_.CanForceLine(d16, col, row, a, d))
+                ASSERT_EQ(engine.CanForceLine(d16, col, row, a, d),
+                          literal.CanForceLine(d16, col, row, a, d))
                     << "CanForceLine depth " << depth << " at " << col << "," << row << " for "
                     << a;
             }
@@ -66,31 +66,31 @@ void Comparison::CheckSearches(const Rows& rows, int depth) {
 }
 
 void Comparison::CheckChoice(const Rows& rows, std::mt19937& rng) {
-    const std::int16_t literalCount = literal_.ChooseCandidates();
-    const std::int16_t engineCount = engine_.ChooseCandidates();
+    const std::int16_t literalCount = literal.ChooseCandidates();
+    const std::int16_t engineCount = engine.ChooseCandidates();
     ASSERT_EQ(engineCount, literalCount);
-    ASSERT_EQ(engine_.scores, reference_.scores);
-    ASSERT_EQ(engine_.candidates, reference_.candidates);
-    ASSERT_EQ(BoardText::BoardRows(engine_), rows);
-    ASSERT_EQ(BoardText::BoardRows(reference_), rows);
+    ASSERT_EQ(engine.scores, reference.scores);
+    ASSERT_EQ(engine.candidates, reference.candidates);
+    ASSERT_EQ(BoardText::BoardRows(engine), rows);
+    ASSERT_EQ(BoardText::BoardRows(reference), rows);
 
     const auto seed = static_cast<std::uint32_t>(rng());
     KorvelRandom::Seed(seed);
     const std::int32_t pick = literalCount >= 2 ? KorvelRandom::Next() % literalCount + 1 : 1;
     int expected = -1;
-    for (int col = 0, tally = 0; col < size_ && expected < 0; ++col) {
-        for (int row = 0; row < size_; ++row) {
-            if (reference_.candidates[row * size_ + col] == 1 && ++tally == pick) {
-                expected = row * size_ + col;
+    for (int col = 0, tally = 0; col < size && expected < 0; ++col) {
+        for (int row = 0; row < size; ++row) {
+            if (reference.candidates[row * size + col] == 1 && ++tally == pick) {
+                expected = row * size + col;
                 break;
             }
         }
     }
     KorvelRandom::Seed(seed);
-    engine_.ComputerMove();
+    engine.ComputerMove();
     int placed = -1;
-    for (int i = 0; i < size_ * size_; ++i) {
-        if (rows[i / size_][i % size_] == '.' && engine_.board[i] == Korvel::kComputer) placed = i;
+    for (int i = 0; i < size * size; ++i) {
+        if (rows[i / size][i % size] == '.' && engine.board[i] == Korvel::kComputer) placed = i;
     }
     ASSERT_EQ(placed, expected);
 }

@@ -34,10 +34,10 @@ public:
     void Check(const Rows& rows, int level, std::mt19937& rng);
 
 private:
-    int size_;
-    Korvel engine_;
-    Korvel reference_;
-    LiteralSearch literal_;
+    int size;
+    Korvel engine;
+    Korvel reference;
+    LiteralSearch literal;
 };
 
 }  // namespace SearchComparison

@@ -49,7 +49,7 @@ char Other(char side) {
 // free cell and HasForcingMove, for both sides at depths 1 to maxDepth.
 class Answers {
 public:
-    Answers(const Rows& rows, int maxDepth) : rows_(rows), maxDepth_(maxDepth) {
+    Answers(const Rows& rows, int maxDepth) : rows(rows), maxDepth(maxDepth) {
         const int size = static_cast<int>(rows.size());
         Korvel game(static_cast<std::int16_t>(size), false);
         BoardText::SetBoard(game, rows);
@@ -57,32 +57,32 @@ public:
         for (const char side : {Korvel::kComputer, Korvel::kPlayer}) {
             for (int depth = 1; depth <= maxDepth; ++depth) {
                 const auto d = static_cast<std::int16_t>(depth);
-                anyCell_.push_back(literal.HasForcingMove(d, side, Other(side)));
+                anyCellAnswers.push_back(literal.HasForcingMove(d, side, Other(side)));
                 for (int cell = 0; cell < size * size; ++cell) {
                     const auto col = static_cast<std::int16_t>(cell % size);
                     const auto row = static_cast<std::int16_t>(cell / size);
-                    cells_.push_back(rows[row][col] == '.' &&
-                                     literal.CanForceLine(d, col, row, side, Other(side)));
+                    cellAnswers.push_back(rows[row][col] == '.' &&
+                                          literal.CanForceLine(d, col, row, side, Other(side)));
                 }
             }
         }
     }
 
     bool Cell(char side, int depth, int cell) const {
-        const int cells = static_cast<int>(rows_.size() * rows_.size());
-        return cells_[(Index(side, depth)) * cells + cell];
+        const int cells = static_cast<int>(rows.size() * rows.size());
+        return cellAnswers[(Index(side, depth)) * cells + cell];
     }
-    bool AnyCell(char side, int depth) const { return anyCell_[Index(side, depth)]; }
+    bool AnyCell(char side, int depth) const { return anyCellAnswers[Index(side, depth)]; }
 
     // How many of the answers differ from those that `other` gives for the
     // same questions carried over by `image`, with the sides swapped when
     // `swapped`.
     int Disagreements(const Answers& other, const Permutation& image, bool swapped) const {
         int differ = 0;
-        const int cells = static_cast<int>(rows_.size() * rows_.size());
+        const int cells = static_cast<int>(rows.size() * rows.size());
         for (const char side : {Korvel::kComputer, Korvel::kPlayer}) {
             const char theirs = swapped ? Other(side) : side;
-            for (int depth = 1; depth <= maxDepth_; ++depth) {
+            for (int depth = 1; depth <= maxDepth; ++depth) {
                 differ += AnyCell(side, depth) != other.AnyCell(theirs, depth);
                 for (int cell = 0; cell < cells; ++cell)
                     differ += Cell(side, depth, cell) != other.Cell(theirs, depth, image[cell]);
@@ -91,17 +91,17 @@ public:
         return differ;
     }
 
-    int Questions() const { return static_cast<int>(cells_.size() + anyCell_.size()); }
+    int Questions() const { return static_cast<int>(cellAnswers.size() + anyCellAnswers.size()); }
 
 private:
     int Index(char side, int depth) const {
-        return (side == Korvel::kComputer ? 0 : maxDepth_) + depth - 1;
+        return (side == Korvel::kComputer ? 0 : maxDepth) + depth - 1;
     }
 
-    Rows rows_;
-    int maxDepth_;
-    std::vector<bool> cells_;
-    std::vector<bool> anyCell_;
+    Rows rows;
+    int maxDepth;
+    std::vector<bool> cellAnswers;
+    std::vector<bool> anyCellAnswers;
 };
 
 // Checks every exact symmetry and the swap of the sides on each board, and
