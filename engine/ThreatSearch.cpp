@@ -356,13 +356,19 @@ bool LineSearch<kWords>::IsConsistent() const {
     }
     if (recountedFree != freeCells || recountedSides != sides || recounted != marksOnLine)
         return false;
+    // The lines holding exactly k marks, then summed from the top down into
+    // those holding at least k: linear in lines and sizes, as the check runs
+    // after every trial mark wherever assertions are on.
     for (int side = 0; side < 2; ++side) {
-        for (int marks = 0; marks < static_cast<int>(atLeast[side].size()); ++marks) {
-            LineMask lines = 0;
-            for (int line = 0; line < lineCount; ++line)
-                lines |= LineMask{recounted[side][line] >= marks} << line;
-            if (lines != atLeast[side][marks]) return false;
+        std::array<LineMask, kMaxSize + 2> withAtLeast{};
+        for (int line = 0; line < lineCount; ++line) {
+            const int marks = recounted[side][line];
+            if (marks < 0 || marks > size) return false;
+            withAtLeast[marks] |= LineMask{1} << line;
         }
+        for (int marks = kMaxSize; marks >= 0; --marks)
+            withAtLeast[marks] |= withAtLeast[marks + 1];
+        if (withAtLeast != atLeast[side]) return false;
     }
     if constexpr (kRemembers) {
         for (int s = 1; s < kMaxSymmetries; ++s) {

@@ -153,6 +153,12 @@ bool LiteralSearch::RescoreBlockingCells(std::int16_t depth, char mark, char opp
     return changed;
 }
 
+// The scoring, the refinement loop and the spreading rule are written out
+// again here on purpose rather than taken from the engine: they are part of
+// what the comparison checks, and a reference that called the engine's own
+// steps would agree with every fault in them. Only SelectBestCells, a plain
+// minimum and a filter that the scoring tests pin by themselves, is the
+// engine's.
 std::int16_t LiteralSearch::ChooseCandidates() {
     Korvel& g = game;
     const int size = g.size;

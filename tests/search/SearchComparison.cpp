@@ -74,6 +74,8 @@ void Comparison::CheckChoice(const Rows& rows, std::mt19937& rng) {
     ASSERT_EQ(BoardText::BoardRows(engine), rows);
     ASSERT_EQ(BoardText::BoardRows(reference), rows);
 
+    // The pick and the walk written out again, not taken from the engine, so
+    // that the engine's ComputerMove is held to them.
     const auto seed = static_cast<std::uint32_t>(rng());
     KorvelRandom::Seed(seed);
     const std::int32_t pick = literalCount >= 2 ? KorvelRandom::Next() % literalCount + 1 : 1;
