@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Random.h"
+#include "SettledPositions.h"
 #include "ThreatSearch.h"
 
 // The size is checked before any array is sized from it.
@@ -307,13 +308,16 @@ std::int16_t Korvel::ScoreAllCells() {
     search.Forget();
     const std::int16_t searchLevel = SearchLevel();
 
-    // Step 1: every cell's score.
+    // Step 1: every cell's score. Where neither side can force a line from any
+    // cell, every free cell scores 2 * level, found without a search.
+    const bool settled = SettledPositions::NothingForcible(size, board);
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
-            scores[cell] = At(col, row) == kFree
-                               ? static_cast<std::int16_t>(search.ScoreCell(cell, searchLevel))
-                               : occupiedScore;
+            scores[cell] = At(col, row) != kFree ? occupiedScore
+                           : settled
+                               ? static_cast<std::int16_t>(2 * searchLevel)
+                               : static_cast<std::int16_t>(search.ScoreCell(cell, searchLevel));
         }
     }
 

@@ -157,6 +157,7 @@ std::int16_t LiteralSearch::ChooseCandidates() {
                 g.At(col, row) == Korvel::kFree ? ScoreCell(col, row) : g.occupiedScore;
         }
     }
+    cellScores_ = g.scores;
     std::int16_t best = 0;
     std::int16_t count = 0;
     bool changed = false;

@@ -69,6 +69,15 @@ void Comparison::CheckChoice(const Rows& rows, std::mt19937& rng) {
     const std::int16_t literalCount = literal_.ChooseCandidates();
     const std::int16_t engineCount = engine_.ChooseCandidates();
     ASSERT_EQ(engineCount, literalCount);
+    // The engine's own search on every free cell, also where its choice can do
+    // without one.
+    for (std::int16_t col = 0; col < size_; ++col) {
+        for (std::int16_t row = 0; row < size_; ++row) {
+            if (rows[row][col] != '.') continue;
+            ASSERT_EQ(engine_.ScoreCell(col, row), literal_.CellScores()[row * size_ + col])
+                << "ScoreCell at " << col << "," << row;
+        }
+    }
     ASSERT_EQ(engine_.scores, reference_.scores);
     ASSERT_EQ(engine_.candidates, reference_.candidates);
     ASSERT_EQ(BoardText::BoardRows(engine_), rows);
