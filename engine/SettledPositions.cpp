@@ -1,16 +1,13 @@
 #include "SettledPositions.h"
 
+#include <algorithm>
+
 #include "Marks.h"
 
 namespace SettledPositions {
 
-int MaxMarksEachSide(int size) {
-    return size == 4 || size == 5 ? 2 : -1;
-}
-
-bool NothingForcible(int size, const std::vector<char>& board) {
-    const int most = MaxMarksEachSide(size);
-    if (most < 0 || board.size() != static_cast<std::size_t>(size * size)) return false;
+int DeepestForcing(int size, const std::vector<char>& board, int deepest) {
+    if (board.size() != static_cast<std::size_t>(size * size)) return deepest;
     int computer = 0;
     int player = 0;
     for (const char mark : board) {
@@ -19,12 +16,15 @@ bool NothingForcible(int size, const std::vector<char>& board) {
         } else if (mark == KorvelMarks::kPlayer) {
             ++player;
         } else if (mark != KorvelMarks::kFree) {
-            // A byte of neither side lies outside every class.
-            return false;
+            return deepest;
         }
-        if (computer > most || player > most) return false;
     }
-    return true;
+    const int most = std::max(computer, player);
+    for (const Class& settled : kClasses) {
+        if (settled.size == size && most <= settled.marksEachSide)
+            return std::min(settled.deepestForcing, deepest);
+    }
+    return deepest;
 }
 
 }  // namespace SettledPositions

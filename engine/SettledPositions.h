@@ -2,24 +2,38 @@
 
 #include <vector>
 
-// Positions whose cell scores are known without a search, because no cell of
-// them lets either side force a full line within the deepest search (8 of its
-// own marks). On such a board every free cell scores 2 * level at every level,
-// the best score is even, no cell is rescored for blocking, and the line
-// spreading from level 4 goes on exactly as after a search.
+// Classes of positions on which the forced-line search is known, by searching
+// every board of the class, never to find a line deeper than some depth: a
+// cell that lets a side force a full line within the deepest search (8 of its
+// own marks) lets it do so within that depth already. The cell scores there
+// need no question deeper than that depth, and where the depth is 0 they need
+// no search at all: every free cell scores 2 * level at every level, the best
+// score is even, no cell is rescored for blocking, and the line spreading
+// from level 4 goes on exactly as after a search.
 //
-// The classes: on a 4 x 4 or a 5 x 5 board, each side holds at most two
-// marks. On a 3 x 3 board a single mark already lets its side force. Every board of each class has been
-// searched to the deepest depth for both sides, finding nothing; the tests
-// that repeat that search are labelled exhaustive.
+// A class is every board of one size on which each side holds at most so
+// many marks. On a 3 x 3 board a single mark already lets its side force;
+// boards from 6 x 6 up search quickly. The tests that repeat the search on
+// every board of every class are labelled exhaustive.
 namespace SettledPositions {
 
-// The most marks each side may hold on a board of `size` for the position to
-// be settled, or -1 when no position of that size is.
-int MaxMarksEachSide(int size);
+struct Class {
+    int size;
+    int marksEachSide;
+    int deepestForcing;  // 0: nothing is forced
+};
 
-// `board` holds size * size mark bytes. True when it holds only free cells and
-// the two sides' marks, and neither side more than MaxMarksEachSide(size).
-bool NothingForcible(int size, const std::vector<char>& board);
+// The narrower class of a size first.
+inline constexpr Class kClasses[] = {
+    {4, 2, 0},
+    {5, 2, 0},
+    {4, 3, 6},
+};
+
+// The deepest search depth at which a question on `board` (size * size mark
+// bytes) can still be answered differently from every deeper one: that of the
+// first class holding the board, or `deepest` when none does. A board with a
+// byte of neither side lies in no class.
+int DeepestForcing(int size, const std::vector<char>& board, int deepest);
 
 }  // namespace SettledPositions

@@ -1,7 +1,8 @@
-// The positions that the computer's choice settles without a search: on every
-// board of each class the search itself must find nothing for either side at
-// any depth, and the choice must score every free cell as the search does.
-// Exhaustive: every board of each class, spread over shards.
+// The classes of positions on which the computer's choice asks the search
+// less deep, or not at all: on every board of each class the search itself
+// must find no line deeper than the class says, and the choice must be the
+// one the search alone makes. Exhaustive: every board of each class, spread
+// over shards.
 
 #include <gtest/gtest.h>
 
@@ -63,54 +64,92 @@ bool IsFirstOfItsImages(const Rows&) {
 #endif
 
 struct SettledShard {
-    int size;
+    SettledPositions::Class settled;
     int part;  // of `parts`, so that ctest spreads the work
     int parts;
 };
 
 void PrintTo(const SettledShard& shard, std::ostream* out) {
-    *out << shard.size << "x" << shard.size << " part " << shard.part << "/" << shard.parts;
+    *out << shard.settled.size << "x" << shard.settled.size << ", at most "
+         << shard.settled.marksEachSide << " marks each, deepest forcing "
+         << shard.settled.deepestForcing << ", part " << shard.part << "/" << shard.parts;
+}
+
+// The choice as the search alone makes it, with no class consulted: each free
+// cell's score from the search at the full level, then the blocking
+// refinement. Nothing is spread: every line is touched.
+void ChooseThroughSearch(Korvel& game) {
+    for (std::int16_t col = 0; col < game.size; ++col) {
+        for (std::int16_t row = 0; row < game.size; ++row) {
+            game.scores[row * game.size + col] =
+                game.At(col, row) == Korvel::kFree ? game.ScoreCell(col, row) : game.occupiedScore;
+        }
+    }
+    std::int16_t best = 0;
+    do {
+        game.SelectBestCells(best);
+    } while (best % 2 != 0 &&
+             game.RescoreBlockingCells(static_cast<std::int16_t>((best + 1) / 2), C, P));
 }
 
 class SettledBoards : public testing::TestWithParam<SettledShard> {};
 
-// Each board of the class is settled, the search finds nothing on it, and the
-// choice at one of the levels, taken in turn, scores it without a search as
-// the search would.
-TEST_P(SettledBoards, NothingIsForcedOnAnyBoardOfTheClass) {
+// Each board of the class that no narrower class holds: the search, asked at
+// the deepest depth, answers every question as at the class's deepest forcing
+// depth (at depth 0: finds nothing), and the choice, at one of the levels
+// above that depth taken in turn, is the one the search alone makes.
+TEST_P(SettledBoards, NoLineIsForcedDeeperThanTheClassSays) {
     const SettledShard shard = GetParam();
-    const int most = SettledPositions::MaxMarksEachSide(shard.size);
-    ASSERT_GE(most, 0);
-    Korvel game(static_cast<std::int16_t>(shard.size), false);
+    const SettledPositions::Class settled = shard.settled;
+    const auto size = static_cast<std::int16_t>(settled.size);
+    Korvel game(size, false);
+    Korvel searchOnly(size, false);
+    const int deepest = game.maxLevel;
     // With every line touched nothing is spread: the scores stay as the first
-    // step left them. The spreading after a settled first step is the same as
-    // after a search; the early-position tests compare it with the literal
-    // reading.
-    game.allLinesTouched = true;
+    // step and the refinement left them. The spreading after a settled first
+    // step is the same as after a search; the early-position tests compare it
+    // with the literal reading.
+    game.allLinesTouched = searchOnly.allLinesTouched = true;
     long index = 0;
     long boards = 0;
-    ForEachBoard(shard.size, most, [&](const Rows& rows) {
+    ForEachBoard(size, settled.marksEachSide, [&](const Rows& rows) {
         if (testing::Test::HasFailure() || index++ % shard.parts != shard.part) return;
         if (!IsFirstOfItsImages(rows)) return;
-        ++boards;
         BoardText::SetBoard(game, rows);
-        game.SetLevel(static_cast<std::int16_t>(1 + index % game.maxLevel));
-        const std::string where = SearchComparison::Describe(rows, game.level);
-        EXPECT_TRUE(SettledPositions::NothingForcible(shard.size, game.board)) << where;
-        // The search finds nothing at the deepest depth, and so at none: its
-        // answers only grow with the depth, as the search tests check.
+        const int bound = SettledPositions::DeepestForcing(size, game.board, deepest);
+        ASSERT_LE(bound, settled.deepestForcing);
+        if (bound < settled.deepestForcing) return;  // a narrower class's board
+        ++boards;
+        const auto level =
+            static_cast<std::int16_t>(bound + 1 + index % (deepest - settled.deepestForcing));
+        const std::string where = SearchComparison::Describe(rows, level);
         for (const auto& [attacker, defender] : {std::pair{C, P}, std::pair{P, C}}) {
-            EXPECT_FALSE(game.HasForcingMove(game.maxLevel, attacker, defender))
-                << attacker << " forces on\n"
-                << where;
+            if (bound == 0) {
+                EXPECT_FALSE(
+                    game.HasForcingMove(static_cast<std::int16_t>(deepest), attacker, defender))
+                    << attacker << " forces on\n"
+                    << where;
+                continue;
+            }
+            for (std::int16_t col = 0; col < size; ++col) {
+                for (std::int16_t row = 0; row < size; ++row) {
+                    if (rows[row][col] != '.') continue;
+                    EXPECT_EQ(game.CanForceLine(static_cast<std::int16_t>(deepest), col, row,
+                                                attacker, defender),
+                              game.CanForceLine(static_cast<std::int16_t>(bound), col, row,
+                                                attacker, defender))
+                        << attacker << " at " << col << "," << row << " on\n"
+                        << where;
+                }
+            }
         }
-        const std::int16_t count = game.ChooseCandidates();
-        EXPECT_EQ(count, game.freeCells);
-        for (std::size_t cell = 0; cell < game.board.size(); ++cell) {
-            const bool free = game.board[cell] == Korvel::kFree;
-            EXPECT_EQ(game.scores[cell], free ? 2 * game.level : game.occupiedScore);
-            EXPECT_EQ(game.candidates[cell], free ? 1 : 0);
-        }
+        game.SetLevel(level);
+        game.ChooseCandidates();
+        BoardText::SetBoard(searchOnly, rows);
+        searchOnly.SetLevel(level);
+        ChooseThroughSearch(searchOnly);
+        EXPECT_EQ(game.scores, searchOnly.scores) << where;
+        EXPECT_EQ(game.candidates, searchOnly.candidates) << where;
         EXPECT_EQ(BoardText::BoardRows(game), rows);
     });
     EXPECT_GT(boards, 0);
@@ -118,18 +157,19 @@ TEST_P(SettledBoards, NothingIsForcedOnAnyBoardOfTheClass) {
 
 std::vector<SettledShard> SettledShards() {
     std::vector<SettledShard> shards;
-    for (int size = 3; size <= 13; ++size) {
-        if (SettledPositions::MaxMarksEachSide(size) < 0) continue;
-        const int parts = size == 4 ? 6 : 16;
+    for (const SettledPositions::Class& settled : SettledPositions::kClasses) {
+        const int parts = settled.deepestForcing > 0 ? 24 : settled.size == 4 ? 4 : 12;
         for (int part = 0; part < parts; ++part)
-            shards.push_back({size, part, parts});
+            shards.push_back({settled, part, parts});
     }
     return shards;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, SettledBoards, testing::ValuesIn(SettledShards()),
+INSTANTIATE_TEST_SUITE_P(Classes, SettledBoards, testing::ValuesIn(SettledShards()),
                          [](const testing::TestParamInfo<SettledShard>& info) {
-                             return "Size" + std::to_string(info.param.size) + "Part" +
+                             const SettledPositions::Class& c = info.param.settled;
+                             return "Size" + std::to_string(c.size) + "Marks" +
+                                    std::to_string(c.marksEachSide) + "Part" +
                                     std::to_string(info.param.part);
                          });
 
