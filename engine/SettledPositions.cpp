@@ -19,12 +19,16 @@ int DeepestForcing(int size, const std::vector<char>& board, int deepest) {
             return deepest;
         }
     }
-    const int most = std::max(computer, player);
     for (const Class& settled : kClasses) {
-        if (settled.size == size && most <= settled.marksEachSide)
-            return std::min(settled.deepestForcing, deepest);
+        if (Holds(settled, size, computer, player))
+            deepest = std::min(deepest, settled.deepestForcing);
     }
     return deepest;
+}
+
+bool Holds(const Class& settled, int size, int computerMarks, int playerMarks) {
+    return settled.size == size && std::max(computerMarks, playerMarks) <= settled.moreMarks &&
+           std::min(computerMarks, playerMarks) <= settled.fewerMarks;
 }
 
 }  // namespace SettledPositions

@@ -11,29 +11,31 @@
 // score is even, no cell is rescored for blocking, and the line spreading
 // from level 4 goes on exactly as after a search.
 //
-// A class is every board of one size on which each side holds at most so
-// many marks. On a 3 x 3 board a single mark already lets its side force;
-// boards from 6 x 6 up search quickly. The tests that repeat the search on
-// every board of every class are labelled exhaustive.
+// A class is every board of one size on which the side with more marks holds
+// at most so many and the other side at most so many. On a 3 x 3 board a
+// single mark already lets its side force; the larger boards search quickly
+// beyond the classes here. The tests that repeat the search on every board of
+// every class are labelled exhaustive.
 namespace SettledPositions {
 
 struct Class {
     int size;
-    int marksEachSide;
+    int moreMarks;       // of the side that holds more
+    int fewerMarks;      // of the other side
     int deepestForcing;  // 0: nothing is forced
 };
 
-// The narrower class of a size first.
 inline constexpr Class kClasses[] = {
-    {4, 2, 0},
-    {5, 2, 0},
-    {4, 3, 6},
+    {4, 2, 2, 0}, {4, 3, 3, 6}, {5, 2, 2, 0}, {5, 3, 0, 0}, {6, 2, 1, 0},
 };
 
 // The deepest search depth at which a question on `board` (size * size mark
-// bytes) can still be answered differently from every deeper one: that of the
-// first class holding the board, or `deepest` when none does. A board with a
-// byte of neither side lies in no class.
+// bytes) can still be answered differently from every deeper one: the least
+// of those of the classes holding the board, or `deepest` when that is less or
+// no class holds it. A board with a byte of neither side lies in no class.
 int DeepestForcing(int size, const std::vector<char>& board, int deepest);
+
+// Whether the class holds a board with so many marks of each side.
+bool Holds(const Class& settled, int size, int computerMarks, int playerMarks);
 
 }  // namespace SettledPositions

@@ -45,9 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"4x4, four of one", {"CCCC", "P...", "....", "...."}, 8, 8},
         ClassCase{"empty 5x5", {".....", ".....", ".....", ".....", "....."}, 8, 0},
         ClassCase{"5x5, two of each", {"CP...", ".....", "..C..", ".....", "....P"}, 8, 0},
-        ClassCase{"5x5, three of one", {"CP...", ".....", "..C..", ".....", "C...P"}, 8, 8},
+        ClassCase{"5x5, three of one and one", {"C....", ".....", "..C..", ".....", "C...P"}, 8, 8},
+        ClassCase{
+            "5x5, three of one and none", {"P....", ".....", "..P..", ".....", "P...."}, 8, 0},
+        ClassCase{"5x5, three of one and two", {"CP...", ".....", "..C..", ".....", "C...P"}, 8, 8},
+        ClassCase{"6x6, two of one and one",
+                  {"C.....", "......", "..P...", "......", "......", ".....C"},
+                  8,
+                  0},
+        ClassCase{
+            "6x6, two of each", {"C.....", "......", "..P...", "......", "P.....", ".....C"}, 8, 8},
         ClassCase{"empty 3x3", {"...", "...", "..."}, 8, 8},
-        ClassCase{"empty 6x6", {"......", "......", "......", "......", "......", "......"}, 8, 8}),
+        ClassCase{"empty 6x6", {"......", "......", "......", "......", "......", "......"}, 8, 0},
+        ClassCase{"empty 7x7",
+                  {".......", ".......", ".......", ".......", ".......", ".......", "......."},
+                  8,
+                  8}),
     [](const testing::TestParamInfo<ClassCase>& info) {
         std::string name;
         for (const char ch : info.param.what)

@@ -23,10 +23,11 @@ using BoardText::Rows;
 constexpr char C = Korvel::kComputer;
 constexpr char P = Korvel::kPlayer;
 
-// Calls `visit` with every board of `size` on which each side holds at most
-// `most` marks, each board once.
+// Calls `visit` with every board of `size` on which the computer holds at
+// most `computerMarks` marks and the player at most `playerMarks`, each board
+// once.
 template <typename Visit>
-void ForEachBoard(int size, int most, Visit visit) {
+void ForEachBoard(int size, int computerMarks, int playerMarks, Visit visit) {
     Rows rows = BoardText::Empty(size);
     const int cells = size * size;
     auto place = [&](auto& self, char side, int left, int from, auto then) -> void {
@@ -40,7 +41,19 @@ void ForEachBoard(int size, int most, Visit visit) {
             mark = '.';
         }
     };
-    place(place, C, most, 0, [&] { place(place, P, most, 0, [&] { visit(rows); }); });
+    place(place, C, computerMarks, 0,
+          [&] { place(place, P, playerMarks, 0, [&] { visit(rows); }); });
+}
+
+// Every board of the class, each once: either side may be the one with more.
+template <typename Visit>
+void ForEachBoardOf(const SettledPositions::Class& settled, Visit visit) {
+    ForEachBoard(settled.size, settled.moreMarks, settled.fewerMarks, visit);
+    if (settled.moreMarks == settled.fewerMarks) return;
+    ForEachBoard(settled.size, settled.fewerMarks, settled.moreMarks, [&](const Rows& rows) {
+        // Those with no more than `fewerMarks` of each side came first.
+        if (BoardText::Marks(rows, P) > settled.fewerMarks) visit(rows);
+    });
 }
 
 #ifdef KORVEL_SETTLED_BOARDS_UP_TO_SYMMETRY
@@ -71,8 +84,9 @@ struct SettledShard {
 
 void PrintTo(const SettledShard& shard, std::ostream* out) {
     *out << shard.settled.size << "x" << shard.settled.size << ", at most "
-         << shard.settled.marksEachSide << " marks each, deepest forcing "
-         << shard.settled.deepestForcing << ", part " << shard.part << "/" << shard.parts;
+         << shard.settled.moreMarks << " and " << shard.settled.fewerMarks
+         << " marks, deepest forcing " << shard.settled.deepestForcing << ", part " << shard.part
+         << "/" << shard.parts;
 }
 
 // The choice as the search alone makes it, with no class consulted: each free
@@ -94,7 +108,7 @@ void ChooseThroughSearch(Korvel& game) {
 
 class SettledBoards : public testing::TestWithParam<SettledShard> {};
 
-// Each board of the class that no narrower class holds: the search, asked at
+// Each board of the class that no class of a shallower depth holds: the search, asked at
 // the deepest depth, answers every question as at the class's deepest forcing
 // depth (at depth 0: finds nothing), and the choice, at one of the levels
 // above that depth taken in turn, is the one the search alone makes.
@@ -112,13 +126,15 @@ TEST_P(SettledBoards, NoLineIsForcedDeeperThanTheClassSays) {
     game.allLinesTouched = searchOnly.allLinesTouched = true;
     long index = 0;
     long boards = 0;
-    ForEachBoard(size, settled.marksEachSide, [&](const Rows& rows) {
+    ForEachBoardOf(settled, [&](const Rows& rows) {
         if (testing::Test::HasFailure() || index++ % shard.parts != shard.part) return;
         if (!IsFirstOfItsImages(rows)) return;
+        ASSERT_TRUE(SettledPositions::Holds(settled, size, BoardText::Marks(rows, C),
+                                            BoardText::Marks(rows, P)));
         BoardText::SetBoard(game, rows);
         const int bound = SettledPositions::DeepestForcing(size, game.board, deepest);
         ASSERT_LE(bound, settled.deepestForcing);
-        if (bound < settled.deepestForcing) return;  // a narrower class's board
+        if (bound < settled.deepestForcing) return;  // another class's board
         ++boards;
         const auto level =
             static_cast<std::int16_t>(bound + 1 + index % (deepest - settled.deepestForcing));
@@ -169,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, SettledBoards, testing::ValuesIn(SettledShards
                          [](const testing::TestParamInfo<SettledShard>& info) {
                              const SettledPositions::Class& c = info.param.settled;
                              return "Size" + std::to_string(c.size) + "Marks" +
-                                    std::to_string(c.marksEachSide) + "Part" +
+                                    std::to_string(c.moreMarks) + "And" +
+                                    std::to_string(c.fewerMarks) + "Part" +
                                     std::to_string(info.param.part);
                          });
 
