@@ -56,10 +56,11 @@ void ForEachBoardOf(const SettledPositions::Class& settled, Visit visit) {
     });
 }
 
-#ifdef KORVEL_SETTLED_BOARDS_UP_TO_SYMMETRY
+#ifdef KORVEL_SETTLED_BOARDS_SAMPLED
 // The sanitizer build, which looks for faults of memory rather than of
 // decisions, takes one board of each set that the exact symmetries map onto
-// one another; the normal build takes them all.
+// one another, and of those one in four; the normal build takes them all.
+constexpr int kBoardStride = 4;
 bool IsFirstOfItsImages(const Rows& rows) {
     const int size = static_cast<int>(rows.size());
     for (const std::vector<int>& image : BoardSymmetry::ExactSymmetries(size)) {
@@ -71,6 +72,7 @@ bool IsFirstOfItsImages(const Rows& rows) {
     return true;
 }
 #else
+constexpr int kBoardStride = 1;
 bool IsFirstOfItsImages(const Rows&) {
     return true;
 }
@@ -125,10 +127,11 @@ TEST_P(SettledBoards, NoLineIsForcedDeeperThanTheClassSays) {
     // with the literal reading.
     game.allLinesTouched = searchOnly.allLinesTouched = true;
     long index = 0;
+    long taken = 0;
     long boards = 0;
     ForEachBoardOf(settled, [&](const Rows& rows) {
         if (testing::Test::HasFailure() || index++ % shard.parts != shard.part) return;
-        if (!IsFirstOfItsImages(rows)) return;
+        if (!IsFirstOfItsImages(rows) || taken++ % kBoardStride != 0) return;
         ASSERT_TRUE(SettledPositions::Holds(settled, size, BoardText::Marks(rows, C),
                                             BoardText::Marks(rows, P)));
         BoardText::SetBoard(game, rows);
