@@ -1,7 +1,9 @@
 // Times the computer's choice of cell (everything its move does before the
 // random pick) with the literal reading of the search and with the engine's
 // own, on the same positions in the same run, then prints both times, their
-// ratio and the slowest case of each, and the engine's memory.
+// ratio and the slowest case of each, and the engine's memory. The engine is
+// timed twice: on an engine that has chosen before, and as the first move of
+// a new engine, as after a change of board size.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,23 @@ std::vector<Case> Cases() {
         c.board[cell / 5][cell % 5] = Korvel::kPlayer;
         cases.push_back(c);
     }
+    // The slowest positions found for the engine by timing every 4 x 4 board
+    // with up to four marks of each side and samples of larger boards with up
+    // to three: one side holds three or four marks and the other none, or one.
+    const std::vector<std::pair<std::string, BoardText::Rows>> slowest = {
+        {"4x4 L8 P3 slowest", {"....", "..P.", "..P.", ".P.."}},
+        {"4x4 L8 C3 slowest", {"....", "..C.", "...C", ".C.."}},
+        {"4x4 L8 C3 second", {"....", "...C", ".C..", "..C."}},
+        {"4x4 L8 C4 slowest", {"....", "...C", "C...", ".CC."}},
+        {"4x4 L8 C3 P1 slowest", {"....", ".C.C", "C..P", "...."}},
+        {"4x4 L8 C1 P3 slowest", {"....", ".P.P", "P..C", "...."}},
+        {"5x5 L8 C3 slowest", {"..C..", ".....", ".....", "..C..", "..C.."}},
+        {"5x5 L8 P3 slowest", {".....", "..P..", ".....", ".....", "..PP."}},
+        {"6x6 L8 C1 slowest", {"......", "C.....", "......", "......", "......", "......"}},
+        {"6x6 L8 P1 slowest", {"......", "......", "......", "......", "......", ".P...."}},
+    };
+    for (const auto& [name, rows] : slowest)
+        cases.push_back({name, static_cast<int>(rows.size()), 8, rows});
     // Mid-game positions of seeded games: a third and a half of the way in.
     std::mt19937 rng(20261218);
     for (int size = 3; size <= 13; ++size) {
@@ -82,6 +101,16 @@ void Engine(benchmark::State& state, const Case& c) {
     Prepare(game, c);
     for (auto _ : state)
         benchmark::DoNotOptimize(game.ChooseCandidates());
+}
+
+// The first move after a change of board size: a new engine each time, whose
+// answer table has not been used yet. Its construction is timed too.
+void FirstMove(benchmark::State& state, const Case& c) {
+    for (auto _ : state) {
+        Korvel game(static_cast<std::int16_t>(c.size), false);
+        Prepare(game, c);
+        benchmark::DoNotOptimize(game.ChooseCandidates());
+    }
 }
 
 // Collects the mean time of every run while the console shows the usual lines.
@@ -128,41 +157,43 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((c.name + "/engine").c_str(), Engine, c)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2);
+        benchmark::RegisterBenchmark((c.name + "/first").c_str(), FirstMove, c)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2);
     }
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-28s %14s %14s %9s\n", "case", "literal ms", "engine ms", "ratio");
+    std::printf("\n%-28s %12s %12s %12s %9s\n", "case", "literal ms", "engine ms", "first ms",
+                "ratio");
     const Case* slowestLiteral = nullptr;
     const Case* slowestEngine = nullptr;
     auto time = [&](const Case& c, const char* kind) {
         auto it = reporter.seconds.find(c.name + "/" + kind);
         return it == reporter.seconds.end() ? -1.0 : it->second;
     };
+    // The engine's time for a case: the slower of a move on a used engine and
+    // the first move of a new one.
+    auto engineTime = [&](const Case& c) { return std::max(time(c, "engine"), time(c, "first")); };
     for (const Case& c : cases) {
         const double literal = time(c, "literal");
         const double engine = time(c, "engine");
-        if (literal < 0 || engine < 0) continue;
-        std::printf("%-28s %14.4f %14.4f %8.1fx\n", c.name.c_str(), literal * 1e3, engine * 1e3,
-                    literal / engine);
+        const double first = time(c, "first");
+        if (literal < 0 || engine < 0 || first < 0) continue;
+        std::printf("%-28s %12.4f %12.4f %12.4f %8.1fx\n", c.name.c_str(), literal * 1e3,
+                    engine * 1e3, first * 1e3, literal / engineTime(c));
         if (!slowestLiteral || literal > time(*slowestLiteral, "literal")) slowestLiteral = &c;
-        if (!slowestEngine || engine > time(*slowestEngine, "engine")) slowestEngine = &c;
+        if (!slowestEngine || engineTime(c) > engineTime(*slowestEngine)) slowestEngine = &c;
     }
     if (slowestLiteral && slowestEngine) {
-        std::printf("\nslowest literal: %s, %.1f ms (engine %.2f ms there)\n",
+        std::printf("\nslowest literal: %s, %.1f ms (engine %.3f ms there)\n",
                     slowestLiteral->name.c_str(), time(*slowestLiteral, "literal") * 1e3,
-                    time(*slowestLiteral, "engine") * 1e3);
-        std::printf("slowest engine:  %s, %.2f ms (literal %.1f ms there)\n",
-                    slowestEngine->name.c_str(), time(*slowestEngine, "engine") * 1e3,
+                    engineTime(*slowestLiteral) * 1e3);
+        std::printf("slowest engine:  %s, %.3f ms (literal %.1f ms there)\n",
+                    slowestEngine->name.c_str(), engineTime(*slowestEngine) * 1e3,
                     time(*slowestEngine, "literal") * 1e3);
         std::printf("slowest literal / slowest engine: %.1fx\n",
-                    time(*slowestLiteral, "literal") / time(*slowestEngine, "engine"));
-        for (const Case& c : cases) {
-            if (c.name == "empty 4x4 L8" && time(c, "engine") > 0) {
-                std::printf("empty 4x4 L8: the engine takes 1/%.0f of the literal reading's time\n",
-                            time(c, "literal") / time(c, "engine"));
-            }
-        }
+                    time(*slowestLiteral, "literal") / engineTime(*slowestEngine));
     }
     std::printf("\nengine memory after a level-8 choice, the largest over this size's cases:\n");
     for (int size = 3; size <= 13; ++size) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Random.h"
+#include "SettledPositions.h"
 #include "ThreatSearch.h"
 
 // The size is checked before any array is sized from it.
@@ -365,13 +366,21 @@ std::int16_t Korvel::ScoreAllCells() {
     search.Forget();
     const std::int16_t searchLevel = SearchLevel();
 
-    // Step 1: every cell's score.
+    // Step 1: every cell's score. A board of a settled class needs no question
+    // deeper than its class's deepest forcing depth: a cell that forces
+    // nothing by then forces nothing within the level either. At depth 0
+    // every free cell scores 2 * level without a search.
+    const int asked = SettledPositions::DeepestForcing(size, board, searchLevel);
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
-            scores[cell] = CellAt(col, row) == kFree
-                               ? static_cast<std::int16_t>(search.ScoreCell(cell, searchLevel))
-                               : occupiedScore;
+            if (CellAt(col, row) != kFree) {
+                scores[cell] = occupiedScore;
+                continue;
+            }
+            // 2 * asked: nothing is forced within `asked`.
+            const int score = asked == 0 ? 0 : search.ScoreCell(cell, asked);
+            scores[cell] = static_cast<std::int16_t>(score == 2 * asked ? 2 * searchLevel : score);
         }
     }
 

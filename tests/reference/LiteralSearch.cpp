@@ -168,6 +168,7 @@ std::int16_t LiteralSearch::ChooseCandidates() {
                 g.At(col, row) == Korvel::kFree ? ScoreCell(col, row) : g.occupiedScore;
         }
     }
+    cellScores = g.scores;
     std::int16_t best = 0;
     std::int16_t count = 0;
     bool changed = false;

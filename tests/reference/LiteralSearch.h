@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Korvel.h"
 
@@ -24,10 +25,15 @@ public:
     // Everything the computer's move does before its random pick at levels 1
     // to 8: fills `scores` and `candidates` and returns the candidate count.
     std::int16_t ChooseCandidates();
+    // Each cell's score as the last ChooseCandidates found it in its first
+    // step, before blocking and spreading changed any: ScoreCell of a free
+    // cell, the occupied score of any other.
+    const std::vector<std::int16_t>& CellScores() const { return cellScores; }
 
 private:
     bool AttackerGoesOn(std::int16_t depth, std::int16_t x, std::int16_t y, char attacker,
                         char defender);
 
     Korvel& game;
+    std::vector<std::int16_t> cellScores;
 };

@@ -69,6 +69,15 @@ void Comparison::CheckChoice(const Rows& rows, std::mt19937& rng) {
     const std::int16_t literalCount = literal.ChooseCandidates();
     const std::int16_t engineCount = engine.ChooseCandidates();
     ASSERT_EQ(engineCount, literalCount);
+    // The engine's own search on every free cell, also where its choice can do
+    // without one.
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (rows[row][col] != '.') continue;
+            ASSERT_EQ(engine.ScoreCell(col, row), literal.CellScores()[row * size + col])
+                << "ScoreCell at " << col << "," << row;
+        }
+    }
     ASSERT_EQ(engine.scores, reference.scores);
     ASSERT_EQ(engine.candidates, reference.candidates);
     ASSERT_EQ(BoardText::BoardRows(engine), rows);

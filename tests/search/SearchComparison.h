@@ -27,8 +27,9 @@ public:
     void Prepare(const Rows& rows, int level, Touched touched, std::mt19937& rng);
     // The searches one by one, both sides, at one depth.
     void CheckSearches(const Rows& rows, int depth);
-    // The whole choice: scores after refinement and spreading, and the
-    // candidates; then the same draw must pick the same cell.
+    // The whole choice: each free cell's score from the engine's search, the
+    // scores after refinement and spreading, and the candidates; then the same
+    // draw must pick the same cell.
     void CheckChoice(const Rows& rows, std::mt19937& rng);
     // All of it, at a random depth, with random lines touched.
     void Check(const Rows& rows, int level, std::mt19937& rng);
