@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 // A flag value that no plain 0x00BBGGRR colour can take.
 const TColor clBtnFace = 0x8000000F;
@@ -48,9 +49,18 @@ bool PixelValue(TColor colour, QRgb& value) {
     return true;
 }
 
-QRgb* Line(QImage& image, int y) {
-    return reinterpret_cast<QRgb*>(image.scanLine(y));
-}
+// The image's pixel rows, taken once per drawing operation: QImage::scanLine
+// checks for a shared copy on every call.
+class Rows {
+public:
+    explicit Rows(QImage& image)
+        : bits(image.bits()), stride(static_cast<std::size_t>(image.bytesPerLine())) {}
+    QRgb* operator[](int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+
+private:
+    uchar* bits;
+    std::size_t stride;
+};
 
 }  // namespace
 
@@ -104,8 +114,20 @@ double TCanvas::DeviceWidth(int width) const {
 void TCanvas::Fill(const QRect& area, QRgb colour) {
     const QRect clipped = area.intersected(image.rect());
     if (clipped.isEmpty()) return;
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        std::fill_n(Line(image, y) + clipped.left(), clipped.width(), colour);
+    // The first row by doubling, the others as copies of it: the C library's
+    // copy moves many pixels a step.
+    const Rows rows(image);
+    QRgb* first = rows[clipped.top()] + clipped.left();
+    const int width = clipped.width();
+    first[0] = colour;
+    for (int done = 1; done < width;) {
+        const int more = std::min(done, width - done);
+        std::memcpy(first + done, first, static_cast<std::size_t>(more) * sizeof(QRgb));
+        done += more;
+    }
+    for (int y = clipped.top() + 1; y <= clipped.bottom(); ++y)
+        std::memcpy(rows[y] + clipped.left(), first,
+                    static_cast<std::size_t>(width) * sizeof(QRgb));
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -180,8 +202,9 @@ void TCanvas::StrokeSegment(const QPointF& middle, const QPointF& half, double w
     const double length = std::sqrt(length2);
     const double normalX = length > 0 ? hy / length : 0, normalY = length > 0 ? -hx / length : 0;
     const QRect area = PixelsAround(middle, std::abs(hx) + width / 2, std::abs(hy) + width / 2);
+    const Rows rows(image);
     for (int py = area.top(); py <= area.bottom(); ++py) {
-        QRgb* line = Line(image, py);
+        QRgb* line = rows[py];
         const double v = py + 0.5 - middle.y();
         for (int px = area.left(); px <= area.right(); ++px) {
             const double u = px + 0.5 - middle.x();
@@ -245,8 +268,9 @@ void TCanvas::Ellipse(const TRect& rect) {
     const Axes outer = axes(hx + width / 2, hy + width / 2);
     const Axes inner = axes(hx - width / 2, hy - width / 2);
     const QRect area = PixelsAround(middle, hx + width / 2, hy + width / 2);
+    const Rows rows(image);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb* line = Line(image, y);
+        QRgb* line = rows[y];
         const double v = y + 0.5 - middle.y();
         const double v2 = v * v;
         for (int x = area.left(); x <= area.right(); ++x) {
