@@ -36,6 +36,12 @@ namespace {
 // for; anything closer to a whole number than this counts as that number.
 constexpr double kWholeTolerance = 1e-6;
 
+// A pixel position worked out in floating point, as an int: a ratio too large
+// for any screen stays far inside int rather than overflowing it.
+int WholePixel(double position) {
+    return static_cast<int>(std::clamp(position, -1e9, 1e9));
+}
+
 // The pixel value an RGB32 image stores for colour; false for clNone, which
 // paints nothing.
 bool PixelValue(TColor colour, QRgb& value) {
@@ -70,22 +76,20 @@ TCanvas::TCanvas(QImage& image, double scale, QPoint origin)
 }
 
 int TCanvas::DeviceEdge(int v, double scale) {
-    return static_cast<int>(std::ceil((v - 0.5) * scale - kWholeTolerance));
+    return WholePixel(std::ceil((v - 0.5) * scale - kWholeTolerance));
 }
 
 int TCanvas::LogicalPixel(double position) {
-    return static_cast<int>(std::floor(position + 0.5 + kWholeTolerance));
+    return WholePixel(std::floor(position + 0.5 + kWholeTolerance));
 }
 
 QRect TCanvas::DeviceArea(const QRect& area, double scale) {
     // Qt lays a widget onto the device pixels its logical rectangle reaches,
     // rounding the edges its own way; these bounds hold every such rounding.
     const auto first = [scale](int v) {
-        return static_cast<int>(std::floor(v * scale + kWholeTolerance));
+        return WholePixel(std::floor(v * scale + kWholeTolerance));
     };
-    const auto end = [scale](int v) {
-        return static_cast<int>(std::ceil(v * scale - kWholeTolerance));
-    };
+    const auto end = [scale](int v) { return WholePixel(std::ceil(v * scale - kWholeTolerance)); };
     return QRect(QPoint(first(area.left()), first(area.top())),
                  QPoint(end(area.left() + area.width()) - 1, end(area.top() + area.height()) - 1));
 }
@@ -100,10 +104,10 @@ QPointF TCanvas::DeviceMiddle(int left, int top, int right, int bottom) const {
 }
 
 QRect TCanvas::PixelsAround(const QPointF& middle, double reachX, double reachY) const {
-    const QRect reach(QPoint(static_cast<int>(std::floor(middle.x() - reachX)),
-                             static_cast<int>(std::floor(middle.y() - reachY))),
-                      QPoint(static_cast<int>(std::ceil(middle.x() + reachX)) - 1,
-                             static_cast<int>(std::ceil(middle.y() + reachY)) - 1));
+    const QRect reach(QPoint(WholePixel(std::floor(middle.x() - reachX)),
+                             WholePixel(std::floor(middle.y() - reachY))),
+                      QPoint(WholePixel(std::ceil(middle.x() + reachX)) - 1,
+                             WholePixel(std::ceil(middle.y() + reachY)) - 1));
     return reach.intersected(image.rect());
 }
 
