@@ -201,16 +201,26 @@ void TCanvas::StrokeSegment(const QPointF& middle, const QPointF& half, double w
     QRgb colour = 0;
     if (!PixelValue(Pen.Color, colour)) return;
     const double hx = half.x(), hy = half.y();
-    const double radius2 = width * width / 4;
+    const double radius = width / 2, radius2 = radius * radius;
     const double length2 = hx * hx + hy * hy;
     const double length = std::sqrt(length2);
     const double normalX = length > 0 ? hy / length : 0, normalY = length > 0 ? -hx / length : 0;
-    const QRect area = PixelsAround(middle, std::abs(hx) + width / 2, std::abs(hy) + width / 2);
+    const QRect area = PixelsAround(middle, std::abs(hx) + radius, std::abs(hy) + radius);
     const Rows rows(image);
     for (int py = area.top(); py <= area.bottom(); ++py) {
         QRgb* line = rows[py];
         const double v = py + 0.5 - middle.y();
-        for (int px = area.left(); px <= area.right(); ++px) {
+        // No pixel of the row lies nearer to the segment than to its line, so
+        // only the stretch of the row across the band round the line is
+        // decided, with a pixel to spare on either side against rounding.
+        int first = area.left(), last = area.right();
+        if (normalX != 0) {
+            const double a = (-radius - v * normalY) / normalX;
+            const double b = (radius - v * normalY) / normalX;
+            first = std::max(first, WholePixel(std::floor(std::min(a, b) + middle.x())) - 1);
+            last = std::min(last, WholePixel(std::ceil(std::max(a, b) + middle.x())) + 1);
+        }
+        for (int px = first; px <= last; ++px) {
             const double u = px + 0.5 - middle.x();
             const double along = u * hx + v * hy;
             double distance2;
