@@ -49,10 +49,11 @@ struct TRect {
 // ceil((x - 1/2) * scale) up to, not including, ceil((x + 1/2) * scale), rows
 // alike. That is where Qt puts the pointer, whose position it reports rounded to
 // a whole logical pixel, so a click lands on the logical pixel whose device
-// pixels were painted under it. The rule holds in the window's coordinates: an
-// image of an area that starts at origin (in logical pixels of its window)
-// starts at the window's device pixel DeviceArea(...).topLeft(), and its
-// logical pixel x is the window's logical pixel origin + x.
+// pixels were painted under it. Qt applies the rule to the whole window, so an
+// image of part of it knows where that part lies: for an area at origin (in the
+// window's logical pixels) the image holds DeviceArea(area, scale), its first
+// pixel that device pixel of the window, and the canvas's logical pixel x is the
+// window's logical pixel origin + x.
 //
 // Each shape has one way onto the pixels, at every scale. Rectangles and 1-pixel
 // lines paint exactly the device pixels of the logical pixels they cover, so
