@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRgb>
 
 class QColor;
 class QImage;
@@ -36,15 +38,10 @@ struct TRect {
 };
 
 // The surface the board is drawn on: a pen, a brush, a current position and five
-// drawing operations with exact pixel results, painted into a QImage with
-// antialiasing off. It is the one place that knows how those results are
-// obtained from QPainter, so that the board's drawing code reads as plain line
-// and rectangle operations and can be checked pixel by pixel on an image,
-// without a window.
-//
-// Each operation opens its own QPainter on the image and closes it before it
-// returns, so the image is complete between any two calls and Pixels (or the
-// caller) always sees everything drawn so far.
+// drawing operations with exact pixel results, written straight into the pixels
+// of a QImage. It is the one place that knows how those results are obtained, so
+// that the board's drawing code reads as plain line and rectangle operations and
+// can be checked pixel by pixel on an image, without a window.
 //
 // Coordinates are always logical pixels. On a screen with a device pixel ratio
 // (scale) other than 1 the image holds device pixels, and logical pixel x covers
@@ -52,18 +49,27 @@ struct TRect {
 // ceil((x - 1/2) * scale) up to, not including, ceil((x + 1/2) * scale), rows
 // alike. That is where Qt puts the pointer, whose position it reports rounded to
 // a whole logical pixel, so a click lands on the logical pixel whose device
-// pixels were painted under it. Rectangles and 1-pixel lines paint exactly the
-// device pixels of the logical pixels they cover, so neighbouring shapes still
-// meet without a gap or an overlap, and a 1-pixel line is a whole number of
-// device pixels thick. Wide lines and ellipses are laid through the centres of
-// those device areas and stroked at device resolution, with the pen width
-// scaled and rounded to whole device pixels, so their edges are as smooth as
-// the screen allows. At scale 1 this is the plain pixel grid.
+// pixels were painted under it. Qt applies the rule to the whole window, so an
+// image of part of it knows where that part lies: for an area at origin (in the
+// window's logical pixels) the image holds DeviceArea(area, scale), its first
+// pixel that device pixel of the window, and the canvas's logical pixel x is the
+// window's logical pixel origin + x.
+//
+// Each shape has one way onto the pixels, at every scale. Rectangles and 1-pixel
+// lines paint exactly the device pixels of the logical pixels they cover, so
+// neighbouring shapes still meet without a gap or an overlap, and a 1-pixel line
+// is a whole number of device pixels thick. Wide lines and ellipses are laid
+// through the middles of those device areas, with the pen width scaled and
+// rounded to whole device pixels, and each device pixel is decided by where its
+// centre lies, so their edges are as smooth as the screen allows and mirrored
+// pixels always get the same answer. At scale 1 this is the plain pixel grid.
 class TCanvas {
 public:
     // Draws into image, which must be Format_RGB32 and outlive the canvas; scale
-    // is the number of image pixels per logical pixel along each axis.
-    explicit TCanvas(QImage& image, double scale = 1.0);
+    // is the number of device pixels per logical pixel along each axis (below 1
+    // it counts as 1), and origin the position of the image's area in its
+    // window, in logical pixels.
+    explicit TCanvas(QImage& image, double scale = 1.0, QPoint origin = QPoint());
 
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -100,25 +106,32 @@ public:
     // The logical pixel whose device area holds the pointer at position, in
     // logical coordinates, rounded to whole pixels (as Qt reports it) or not.
     static int LogicalPixel(double position);
+    // Every device pixel that the logical area (in window coordinates) reaches
+    // into, in the window's device pixels: the image that paints the area.
+    static QRect DeviceArea(const QRect& area, double scale);
 
 private:
-    int Device(int v) const { return DeviceEdge(v, scale); }
-    // The device area of the logical pixels left <= x < right, top <= y < bottom.
-    QRect DeviceArea(int left, int top, int right, int bottom) const;
-    // The middle of the device area of the logical pixels left <= x < right,
-    // top <= y < bottom.
+    int DeviceX(int x) const { return DeviceEdge(x + origin.x(), scale) - deviceOrigin.x(); }
+    int DeviceY(int y) const { return DeviceEdge(y + origin.y(), scale) - deviceOrigin.y(); }
+    // The device pixels of the logical pixels left <= x < right, top <= y < bottom.
+    QRect DeviceRect(int left, int top, int right, int bottom) const;
+    // The middle of that device area.
     QPointF DeviceMiddle(int left, int top, int right, int bottom) const;
     // The image's device pixels within reachX and reachY of middle, in device
     // coordinates: those a shape centred there can touch.
     QRect PixelsAround(const QPointF& middle, double reachX, double reachY) const;
     // A wide pen's width in whole device pixels.
     double DeviceWidth(int width) const;
+    // Paints area (device pixels, clipped to the image) in colour.
+    void Fill(const QRect& area, QRgb colour);
     // The pen's stroke, round at both ends, of the segment from middle - half to
     // middle + half, in device coordinates.
     void StrokeSegment(const QPointF& middle, const QPointF& half, double width);
 
     QImage& image;
     double scale;
+    QPoint origin;
+    QPoint deviceOrigin;
     int currentX = 0;
     int currentY = 0;
 };

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QTransform>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -196,19 +197,20 @@ void TKorvelForm::FormPaint() {
     if (!game || !grid) return;
     QWidget* client = ui->ClientArea;
     // Drawn in the screen's own pixels, so that on a high-density screen the
-    // marks are as smooth as the text beside them rather than enlarged.
-    const double scale = client->devicePixelRatio();
-    QImage image(static_cast<int>(std::ceil(client->width() * scale)),
-                 static_cast<int>(std::ceil(client->height() * scale)), QImage::Format_RGB32);
-    image.fill(ToQColor(clBtnFace));
-    {
-        TCanvas canvas(image, scale);
-        PaintBoard(canvas, boardSize, *grid, *game);
-    }
+    // marks are as smooth as the text beside them rather than enlarged. The
+    // window's own ratio is the one Qt places the pointer by; the widget's is
+    // rounded to a 65536th.
+    const QWindow* window = client->window()->windowHandle();
+    const double ratio =
+        window != nullptr ? window->devicePixelRatio() : client->devicePixelRatio();
+    const QPoint origin = client->mapTo(client->window(), QPoint(0, 0));
+    const QImage image = RenderBoard(client->size(), ratio, origin, boardSize, *grid, *game);
+    // Each picture pixel on the device pixel it was drawn for, neither resampled
+    // nor moved by a fraction of a pixel.
+    const QPoint corner = TCanvas::DeviceArea(QRect(origin, client->size()), ratio).topLeft();
     QPainter painter(client);
-    // One picture pixel on one device pixel, not resampled by the painter's
-    // own scaling.
-    painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
+    painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) *
+                              painter.deviceTransform().inverted());
     painter.drawImage(0, 0, image);
 }
 

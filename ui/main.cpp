@@ -4,6 +4,7 @@
 #include "About.h"
 #include "KorvelGame.h"
 #include "MainIcon.h"
+#include "ScreenRatio.h"
 #include "ShowMessage.h"
 
 #include <QApplication>
@@ -127,6 +128,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     ReadCommandLine(application);
+    if (const std::string problem = ScreenRatioProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", programPath, problem.c_str());
+        std::exit(1);
+    }
     try {
         QApplication::setWindowIcon(MainIcon());
         TKorvelForm mainForm;

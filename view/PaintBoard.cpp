@@ -4,6 +4,11 @@
 #include "Korvel.h"
 #include "TCanvas.h"
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 void PaintBoard(TCanvas& canvas, std::int16_t boardSize, const GridObject& grid,
                 const Korvel& game) {
     grid.DrawGrid(canvas);
@@ -19,4 +24,14 @@ void PaintBoard(TCanvas& canvas, std::int16_t boardSize, const GridObject& grid,
             }
         }
     }
+}
+
+QImage RenderBoard(const QSize& size, double ratio, const QPoint& origin, std::int16_t boardSize,
+                   const GridObject& grid, const Korvel& game) {
+    const QRect device = TCanvas::DeviceArea(QRect(origin, size), ratio);
+    QImage image(device.size(), QImage::Format_RGB32);
+    image.fill(ToQColor(clBtnFace));
+    TCanvas canvas(image, ratio, origin);
+    PaintBoard(canvas, boardSize, grid, game);
+    return image;
 }

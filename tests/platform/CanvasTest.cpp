@@ -3,9 +3,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QPointF>
+#include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ImageProbe.h"
 #include "TCanvas.h"
@@ -307,6 +312,185 @@ TEST_P(ScaledCanvas, WideStrokesAreSymmetricInDevicePixels) {
                 }
             }
             EXPECT_GT(mixedBlocks, 20) << "enlarged, not drawn at device resolution";
+        }
+    }
+}
+
+namespace {
+
+// The canvas's pixel rules read literally: every device pixel of the image is
+// decided on its own, from the logical pixel Qt puts the pointer on there and
+// from where its centre lies, with no shortcut. The canvas must paint exactly
+// this at every ratio and origin.
+class LiteralCanvas {
+public:
+    LiteralCanvas(QImage& image, double scale, QPoint origin)
+        : image(image),
+          scale(scale),
+          origin(origin),
+          first(TCanvas::DeviceArea(QRect(origin, QSize(1, 1)), scale).topLeft()) {}
+
+    void Fill(const TRect& r, TColor colour) {
+        Each([&](int dx, int dy, double, double) {
+            const QPoint p = LogicalOf(dx, dy);
+            return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom
+                       ? std::optional<TColor>(colour)
+                       : std::nullopt;
+        });
+    }
+    void Frame(const TRect& r, TColor colour) {
+        Each([&](int dx, int dy, double, double) {
+            const QPoint p = LogicalOf(dx, dy);
+            const bool inside =
+                p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
+            const bool edge =
+                p.x() == r.Left || p.x() == r.Right - 1 || p.y() == r.Top || p.y() == r.Bottom - 1;
+            return inside && edge ? std::optional<TColor>(colour) : std::nullopt;
+        });
+    }
+    // One logical pixel per step along the major axis, start drawn, end not;
+    // across it the pixel nearest the line, halves rounded up.
+    void ThinLine(int x1, int y1, int x2, int y2, TColor colour) {
+        const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+        std::vector<QPoint> pixels;
+        const auto nearest = [steps](int i, int d) {
+            const int sign = d < 0 ? -1 : 1;
+            return sign * ((2 * i * std::abs(d) + steps) / (2 * steps));
+        };
+        const bool alongX = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        for (int i = 0; i < steps; ++i) {
+            const int major = (alongX ? x2 - x1 : y2 - y1) > 0 ? i : -i;
+            const int minor = nearest(i, alongX ? y2 - y1 : x2 - x1);
+            pixels.push_back(alongX ? QPoint(x1 + major, y1 + minor)
+                                    : QPoint(x1 + minor, y1 + major));
+        }
+        Each([&](int dx, int dy, double, double) {
+            const QPoint p = LogicalOf(dx, dy);
+            return std::find(pixels.begin(), pixels.end(), p) != pixels.end()
+                       ? std::optional<TColor>(colour)
+                       : std::nullopt;
+        });
+    }
+    // Lit where the centre lies nearer than half the width (in whole device
+    // pixels) to the segment between the middles of the end pixels' span.
+    void WideLine(int x1, int y1, int x2, int y2, int width, TColor colour) {
+        const QPointF middle =
+            Middle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+        const QPointF half((x2 - x1) * scale / 2, (y2 - y1) * scale / 2);
+        const QPointF a = middle - half, b = middle + half;
+        const double radius = std::max(1.0, std::round(width * scale)) / 2;
+        Each([&](int, int, double cx, double cy) {
+            const QPointF c(cx, cy), ab = b - a;
+            const double length2 = QPointF::dotProduct(ab, ab);
+            const double t =
+                length2 > 0 ? std::clamp(QPointF::dotProduct(c - a, ab) / length2, 0.0, 1.0) : 0;
+            const QPointF d = c - (a + t * ab);
+            return QPointF::dotProduct(d, d) < radius * radius ? std::optional<TColor>(colour)
+                                                               : std::nullopt;
+        });
+    }
+    // The pen's where the centre lies inside the ellipse through the outermost
+    // pixels' centres grown by half the width, the brush's inside the one
+    // shrunk by it.
+    void Ellipse(const TRect& r, int width, TColor pen, TColor brush) {
+        const QPointF middle = Middle(r.Left, r.Top, r.Right, r.Bottom);
+        const double a = (r.Right - r.Left - 1) * scale / 2, b = (r.Bottom - r.Top - 1) * scale / 2;
+        const double w = std::max(1.0, std::round(width * scale));
+        const auto inside = [](double u, double v, double ha, double hb) {
+            return ha > 0 && hb > 0 && u * u * (hb * hb) + v * v * (ha * ha) < ha * ha * (hb * hb);
+        };
+        Each([&](int, int, double cx, double cy) -> std::optional<TColor> {
+            const double u = cx - middle.x(), v = cy - middle.y();
+            if (inside(u, v, a - w / 2, b - w / 2)) return brush;
+            if (inside(u, v, a + w / 2, b + w / 2)) return pen;
+            return std::nullopt;
+        });
+    }
+
+private:
+    QPoint LogicalOf(int dx, int dy) const {
+        return QPoint(TCanvas::LogicalPixel((dx + first.x()) / scale),
+                      TCanvas::LogicalPixel((dy + first.y()) / scale)) -
+               origin;
+    }
+    int DeviceX(int x) const { return TCanvas::DeviceEdge(x + origin.x(), scale) - first.x(); }
+    int DeviceY(int y) const { return TCanvas::DeviceEdge(y + origin.y(), scale) - first.y(); }
+    QPointF Middle(int left, int top, int right, int bottom) const {
+        return QPointF((DeviceX(left) + DeviceX(right)) / 2.0,
+                       (DeviceY(top) + DeviceY(bottom)) / 2.0);
+    }
+    template <typename Decide>
+    void Each(Decide decide) {
+        for (int dy = 0; dy < image.height(); ++dy) {
+            for (int dx = 0; dx < image.width(); ++dx) {
+                if (const std::optional<TColor> c = decide(dx, dy, dx + 0.5, dy + 0.5))
+                    image.setPixel(dx, dy, ToQColor(*c).rgb());
+            }
+        }
+    }
+
+    QImage& image;
+    double scale;
+    QPoint origin;
+    QPoint first;
+};
+
+}  // namespace
+
+// Every shape the board uses and a few it does not, at every ratio the window
+// tests run at and at two origins, against the literal reading.
+TEST(Canvas, EveryDevicePixelFollowsTheLiteralRules) {
+    for (const double scale : {1.0, 1.1, 1.2, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        for (const QPoint origin : {QPoint(0, 0), QPoint(3, 18)}) {
+            SCOPED_TRACE(testing::Message()
+                         << "ratio " << scale << " origin " << origin.x() << "," << origin.y());
+            const QRect device = TCanvas::DeviceArea(QRect(origin, QSize(64, 48)), scale);
+            QImage drawn = probe::MakeImage(device.width(), device.height());
+            QImage literal = drawn.copy();
+            TCanvas canvas(drawn, scale, origin);
+            LiteralCanvas rules(literal, scale, origin);
+
+            canvas.Brush.Color = clWhite;
+            canvas.FillRect(TRect{2, 3, 61, 45});
+            rules.Fill(TRect{2, 3, 61, 45}, clWhite);
+            canvas.Brush.Color = clRed;
+            canvas.FrameRect(TRect{40, 30, 58, 44});
+            rules.Frame(TRect{40, 30, 58, 44}, clRed);
+            struct Line {
+                int x1, y1, x2, y2, width;
+            };
+            for (const Line& l :
+                 {Line{4, 1, 4, 46, 1}, Line{1, 20, 62, 20, 1}, Line{5, 5, 30, 14, 1},
+                  Line{30, 40, 22, 2, 1}, Line{36, 45, 44, 41, 1}, Line{8, 8, 20, 20, 5},
+                  Line{8, 20, 20, 8, 5}, Line{34, 6, 60, 10, 3}, Line{50, 40, 47, 12, 4},
+                  Line{25, 30, 25, 42, 5}, Line{10, 30, 10, 30, 5}}) {
+                canvas.Pen.Width = l.width;
+                canvas.Pen.Color = l.width == 1 ? clBlack : clBlue;
+                canvas.MoveTo(l.x1, l.y1);
+                canvas.LineTo(l.x2, l.y2);
+                if (l.width == 1) {
+                    rules.ThinLine(l.x1, l.y1, l.x2, l.y2, clBlack);
+                } else {
+                    rules.WideLine(l.x1, l.y1, l.x2, l.y2, l.width, clBlue);
+                }
+            }
+            for (const TRect& r :
+                 {TRect{22, 4, 43, 25}, TRect{44, 12, 60, 29}, TRect{6, 26, 20, 46}}) {
+                for (const int width : {5, 2}) {
+                    canvas.Pen.Width = width;
+                    canvas.Pen.Color = clBlue;
+                    canvas.Brush.Color = width == 5 ? clWhite : clRed;
+                    canvas.Ellipse(r);
+                    rules.Ellipse(r, width, clBlue, canvas.Brush.Color);
+                }
+            }
+            for (int dy = 0; dy < drawn.height(); ++dy) {
+                for (int dx = 0; dx < drawn.width(); ++dx) {
+                    ASSERT_EQ(probe::At(drawn, dx, dy), probe::At(literal, dx, dy))
+                        << "device pixel " << dx << "," << dy << probe::Picture(drawn)
+                        << probe::Picture(literal);
+                }
+            }
         }
     }
 }

@@ -48,6 +48,13 @@ run -- stray
 expect "an argument" 1 '^$' "unexpected argument 'stray'.*$usage"
 run --
 expect "no display at all" 1 '^$' 'no display found.*xvfb-run -a '
+# A device pixel ratio below 1 cannot show the board: one clear line and status
+# 1, where Qt alone would wait for ever without a window at 0.
+for factor in 0 -1 0.5; do
+    run QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$factor --
+    expect "QT_SCALE_FACTOR=$factor" 1 '^$' \
+        "device pixel ratio of $factor \\(QT_SCALE_FACTOR=\"$factor\"\\): .*at least 1"
+done
 
 start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 live_display=$DISPLAY

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <utility>
 
 #include "GridObject.h"
 #include "ImageProbe.h"
@@ -123,9 +125,10 @@ TEST(PaintBoard, RepaintingGivesTheSamePixelsAndForgetsTakenMarks) {
     EXPECT_EQ(probe::CountOf(image, clBlue) + probe::CountOf(image, clRed), 0);
 }
 
-// Leaves a picture of a small board beside the test binary, for a person to
+// Leaves pictures of a small board beside the test binary, for a person to
 // look at: blue rings and red crosses of width 5 centred in their cells on a
-// black 1-pixel grid, on the window's background.
+// black 1-pixel grid, on the window's background, as a screen of ratio 1 and
+// one of ratio 2 show them.
 TEST(PaintBoard, WritesASampleBoardPicture) {
     const GridObject grid(5, 5, 3, 3, 30, 30);
     Korvel game(3, false);
@@ -133,7 +136,10 @@ TEST(PaintBoard, WritesASampleBoardPicture) {
     Put(game, 1, 1, Korvel::kComputer);
     Put(game, 2, 1, Korvel::kPlayer);
     Put(game, 1, 2, Korvel::kComputer);
-    const QImage image = Paint(grid, game, 101, 101, clBtnFace);
-    const QString path = QStringLiteral(KORVEL_VIEW_OUTPUT_DIR "/board.png");
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    for (const auto& [ratio, name] : {std::pair{1.0, "board.png"}, {2.0, "board-x2.png"}}) {
+        const QImage image = RenderBoard(QSize(101, 101), ratio, QPoint(), 3, grid, game);
+        EXPECT_EQ(image.size(), QSize(101, 101) * ratio);
+        const QString path = QStringLiteral(KORVEL_VIEW_OUTPUT_DIR "/") + QString::fromLatin1(name);
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
 }
