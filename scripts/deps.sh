@@ -51,11 +51,18 @@ korvel_install_missing() {  # package names
     }
 }
 
+# Builds with KORVEL_JOBS parallel jobs, every core unless it says otherwise.
 korvel_configure_and_build() {  # build folder, then extra cmake arguments
     local dir=$1
     shift
     cmake -S "$korvel_root" -B "$korvel_root/$dir" "$@" >/dev/null &&
-        cmake --build "$korvel_root/$dir" --parallel "$(nproc)"
+        cmake --build "$korvel_root/$dir" --parallel "${KORVEL_JOBS:-$(nproc)}"
+}
+
+# Sets the shared values of cmake/ProjectValues.cmake as shell variables:
+# KORVEL_VERSION, KORVEL_APP_ID, KORVEL_PROGRAM, KORVEL_ICON_SIZES, ...
+korvel_read_values() {
+    eval "$(cmake -P "$korvel_root/cmake/ProjectValues.cmake")"
 }
 
 korvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
