@@ -11,7 +11,7 @@ korvel_game_packages=(
 )
 # To build the Debian package and check it.
 korvel_package_packages=(
-    dpkg-dev file lintian
+    dpkg-dev binutils file lintian appstream desktop-file-utils
 )
 # To build and run every test and the benchmark: unit tests, the programs that
 # drive the real game under Xvfb and headless Weston, and the checks of its
@@ -22,33 +22,50 @@ korvel_test_packages=(
     appstream desktop-file-utils
 )
 
+# Whether dpkg has the package installed (not removed, purged or half set up).
+korvel_is_installed() {  # package name
+    local status
+    status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+    [[ $status == *" ok installed" ]]
+}
+
+# Installs the packages that are missing, as root or through sudo. apt's and
+# dpkg's own lines go to a log, shown only when the installation fails.
 korvel_install_missing() {  # package names
     local missing=()
     local pkg
     for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" ||
-            missing+=("$pkg")
+        korvel_is_installed "$pkg" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    echo "Installing missing Debian packages: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1; then
+            echo "Installing Debian packages needs root: sudo may ask for your password."
             sudo=(sudo)
         else
-            echo "error: these packages are missing and neither root nor sudo is available:" >&2
-            echo "  ${missing[*]}" >&2
-            echo "Install them with: apt-get install ${missing[*]}" >&2
+            echo "error: these Debian packages are missing: ${missing[*]}" >&2
+            echo "Installing them needs root, and sudo is not installed. As root, run:" >&2
+            echo "    apt-get install ${missing[*]}" >&2
+            echo "then run this script again." >&2
             return 1
         fi
     fi
-    "${sudo[@]}" apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" || {
-        echo "error: could not install: ${missing[*]}" >&2
+    echo "Installing ${#missing[@]} missing Debian packages and what they need:" \
+        "${missing[*]}"
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/korvel-apt.XXXXXX.log")
+    if "${sudo[@]}" apt-get update -q >"$log" 2>&1 &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+            --no-install-recommends "${missing[@]}" >>"$log" 2>&1; then
+        echo "Installed: $(grep -c '^Setting up ' "$log") packages."
+        rm -f "$log"
+    else
+        tail -n 30 "$log" >&2
+        echo "error: could not install: ${missing[*]} (apt's output: $log)" >&2
         return 1
-    }
+    fi
 }
 
 # Builds with KORVEL_JOBS parallel jobs, every core unless it says otherwise.
