@@ -17,7 +17,7 @@ korvel_package_packages=(
 # drive the real game under Xvfb and headless Weston, and the checks of its
 # desktop and AppStream files.
 korvel_test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool imagemagick x11-utils weston
     appstream desktop-file-utils
 )
