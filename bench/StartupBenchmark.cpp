@@ -189,8 +189,7 @@ void PlayOneGame(XScreenProbe& screen, const std::string& display,
                 waitFor([](unsigned long pixel) { return pixel != 0xffffff; });
         }
     }
-    if (std::system((xdotool + "key Return key Return").c_str()) != 0)
-        Fail("xdotool failed");
+    if (std::system((xdotool + "key Return key Return").c_str()) != 0) Fail("xdotool failed");
     waitFor([](unsigned long pixel) { return pixel == 0xffffff; });
 }
 
