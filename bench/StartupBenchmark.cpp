@@ -76,6 +76,7 @@ long ResidentKiB(pid_t pid) {
 }
 
 struct Run {
+    double mappedMilliseconds;  // when the window was mapped, before its first frame
     double milliseconds;
     long residentKiB;
     std::vector<long> residentAfterGames;
@@ -201,6 +202,7 @@ Run Measure(XScreenProbe& screen, const std::string& program, const std::string&
     const auto deadline = started + std::chrono::seconds(30);
     const auto window = screen.WaitForMappedWindow(deadline);
     if (!window) Fail(program + " showed no window");
+    const double mapped = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     // A pixel near the bottom-left corner, inside the window: the window's
     // background in both programs, black until the first frame is drawn.
     const int left = window->x + 3;
@@ -209,7 +211,8 @@ Run Measure(XScreenProbe& screen, const std::string& program, const std::string&
         if (Clock::now() > deadline) Fail(program + " painted no frame");
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    Run run{std::chrono::duration<double, std::milli>(Clock::now() - started).count(),
+    Run run{mapped,
+            std::chrono::duration<double, std::milli>(Clock::now() - started).count(),
             ResidentKiB(pid),
             {}};
     for (int game = 0; game < games; ++game) {
@@ -238,11 +241,14 @@ int main(int argc, char* argv[]) {
     // One run of each first, not counted: it fills the file system's caches.
     Measure(screen, game, server.display, 0);
     Measure(screen, reference, server.display, 0);
-    std::vector<double> gameTimes, referenceTimes, gameMemory, referenceMemory;
+    std::vector<double> gameTimes, referenceTimes, gameMemory, referenceMemory, gameMapped,
+        referenceMapped;
     for (int i = 0; i < runs; ++i) {
         const Run ownRun = Measure(screen, game, server.display, 0);
         const Run referenceRun = Measure(screen, reference, server.display, 0);
         gameTimes.push_back(ownRun.milliseconds);
+        gameMapped.push_back(ownRun.mappedMilliseconds);
+        referenceMapped.push_back(referenceRun.mappedMilliseconds);
         gameMemory.push_back(ownRun.residentKiB / 1024.0);
         referenceTimes.push_back(referenceRun.milliseconds);
         referenceMemory.push_back(referenceRun.residentKiB / 1024.0);
@@ -263,6 +269,8 @@ int main(int argc, char* argv[]) {
                     *std::min_element(referenceTimes.begin(), referenceTimes.end()),
                 Median(gameTimes) / Median(referenceTimes),
                 Median(gameMemory) - Median(referenceMemory));
+    std::printf("windows mapped after (median ms): korvel-game %.1f, minimal %.1f\n",
+                Median(gameMapped), Median(referenceMapped));
     std::printf("korvel-game RSS MiB after start and after each of five games:");
     std::printf(" %.1f", played.residentKiB / 1024.0);
     for (const long kib : played.residentAfterGames)
