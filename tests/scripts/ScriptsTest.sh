@@ -48,6 +48,13 @@ echo "\$*" >>"\$STUB_DIR/cmake.log"
 if [ "\$1" = --build ]; then
     case " \$* " in
     *" --target package "*) echo fresh >"\$2/${KORVEL_PROGRAM}_${KORVEL_VERSION}_\$(dpkg --print-architecture).deb" ;;
+    *" --target benchmarks "*)
+       mkdir -p "\$2/bench"
+       for benchmark in choice_benchmark paint_benchmark startup_benchmark; do
+           printf '#!/usr/bin/env bash\necho "%s \$*" >>"\$STUB_DIR/benchmarks.log"\n' "\$benchmark" >"\$2/bench/\$benchmark"
+           chmod +x "\$2/bench/\$benchmark"
+           echo "\$2/bench/\$benchmark" >>"\$2/bench/benchmarks.txt"
+       done ;;
     *) mkdir -p "\$2/ui"
        printf '#!/usr/bin/env bash\nprintf "%%s\\\\n" "\$@" >"\$STUB_DIR/game.args"\n' >"\$2/ui/$KORVEL_PROGRAM"
        chmod +x "\$2/ui/$KORVEL_PROGRAM" ;;
@@ -150,4 +157,18 @@ run package
 grep -q -- '-DCMAKE_BUILD_TYPE=Release' "$work/cmake.log" ||
     fail "scripts/package configures no Release build: $(cat "$work/cmake.log")"
 
-echo "ok: installing, scripts/test, scripts/play and scripts/package"
+# scripts/bench, in a tree that was never built, configures the benchmarks,
+# builds them and runs every one CMake lists, the arguments going to the Google
+# Benchmark programs.
+rm -rf "$tree/build"
+rm -f "$work/benchmarks.log"
+run bench --benchmark_filter=4x4
+[ "$status" = 0 ] || fail "scripts/bench: status $status: $output"
+grep -q -- '-DKORVEL_BENCHMARKS=ON' "$work/cmake.log" || fail "scripts/bench: $(cat "$work/cmake.log")"
+expected='choice_benchmark --benchmark_color=false --benchmark_filter=4x4
+paint_benchmark --benchmark_color=false --benchmark_filter=4x4
+startup_benchmark '
+[ "$(cat "$work/benchmarks.log")" = "$expected" ] ||
+    fail "scripts/bench ran: $(cat "$work/benchmarks.log")"
+
+echo "ok: installing, scripts/test, scripts/play, scripts/package and scripts/bench"
