@@ -30,9 +30,14 @@ line=$(grep "^${!#} " "$STUB_DIR/status" 2>/dev/null) || {
 }
 printf '%s' "${line#* }"
 EOF
-# apt-get records what it is asked for and talks as much as the real one.
+# apt-get records what it is asked for and talks as much as the real one; it
+# refuses a user who is not root, unless sudo started it.
 cat >"$stubs/apt-get" <<'EOF'
 #!/usr/bin/env bash
+if [ "$(id -u)" != 0 ] && [ -z "${STUB_SUDO:-}" ]; then
+    echo "E: Could not open lock file - open (13: Permission denied)" >&2
+    exit 100
+fi
 echo "$*" >>"$STUB_DIR/apt.log"
 for ((i = 0; i < 400; ++i)); do
     echo "Unpacking libstub$i (1.0) ..."
@@ -66,7 +71,7 @@ cat >"$stubs/ctest" <<'EOF'
 echo "$*" >>"$STUB_DIR/ctest.log"
 EOF
 # A user who is not root installs through sudo.
-printf '#!/usr/bin/env bash\nexec "$@"\n' >"$stubs/sudo"
+printf '#!/usr/bin/env bash\nSTUB_SUDO=1 exec "$@"\n' >"$stubs/sudo"
 chmod +x "$stubs"/*
 # The package check records the package it is given.
 echo 'echo "$1" >"$STUB_DIR/checked"' >"$tree/packaging/CheckPackage.sh"
@@ -79,9 +84,10 @@ run() {  # script, then its arguments
     status=0
     output=$(bash "$tree/scripts/$1" "${@:2}" 2>&1) || status=$?
 }
-apt_installs() {
-    grep '^install ' "$work/apt.log" 2>/dev/null | tr ' ' '\n' | grep -v -e '^-' -e '^install$'
+apt_installs_in() {  # folder of apt.log
+    grep '^install ' "$1/apt.log" 2>/dev/null | tr ' ' '\n' | grep -v -e '^-' -e '^install$'
 }
+apt_installs() { apt_installs_in "$work"; }
 source "$tree/scripts/deps.sh"
 
 # Installed is only what dpkg holds as installed: a removed, purged, half set
@@ -103,6 +109,40 @@ rm -f "$work/apt.log"
 korvel_install_missing pkg-installed pkg-held >/dev/null
 [ ! -e "$work/apt.log" ] || fail "apt-get ran although everything is installed"
 : >"$work/status"
+
+# A user who is not root: through sudo where it is installed, and where it is
+# not, told that installing needs root and what to run, with nothing installed.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    user_dir=$work/user
+    mkdir -m 777 "$user_dir"
+    : >"$user_dir/status"
+    chmod 755 "$work"
+    without_sudo=$work/without-sudo
+    mkdir "$without_sudo"
+    for tool in /usr/bin/* /bin/*; do
+        [ "${tool##*/}" = sudo ] || ln -sf "$tool" "$without_sudo/"
+    done
+    as_user() {  # PATH, package names
+        status=0
+        output=$(STUB_DIR=$user_dir PATH=$1 setpriv --reuid=65534 --regid=65534 --clear-groups \
+            bash -c 'source "$0/scripts/deps.sh"; korvel_install_missing "$@"' "$tree" "${@:2}" 2>&1) ||
+            status=$?
+    }
+    as_user "$stubs:$PATH" pkg-a
+    [ "$status" = 0 ] && [[ $output == *"needs root: sudo"* ]] &&
+        [ "$(apt_installs_in "$user_dir")" = pkg-a ] ||
+        fail "a user with sudo: status $status: $output"
+    rm -f "$user_dir/apt.log"
+    stubs_without_sudo=$work/stubs-without-sudo
+    mkdir "$stubs_without_sudo"
+    for stub in "$stubs"/*; do
+        [ "${stub##*/}" = sudo ] || ln -s "$stub" "$stubs_without_sudo/"
+    done
+    as_user "$stubs_without_sudo:$without_sudo" pkg-a
+    [ "$status" = 1 ] && [[ $output == *"needs root"* ]] &&
+        [[ $output == *"apt-get install pkg-a"* ]] && [ ! -e "$user_dir/apt.log" ] ||
+        fail "a user without sudo: status $status: $output"
+fi
 
 # scripts/test installs the game's and the tests' packages, and runs ctest.
 run test
