@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include "ProjectValues.h"
 #include "ui_About.h"
 
 #include <QLabel>
@@ -11,6 +12,7 @@ TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TAboutBox>()) {
     ui->setupUi(this);
+    ui->Version->setText(QStringLiteral("Version " KORVEL_VERSION));
     // The labels are one line each and take the width their text needs in the
     // platform's font.
     for (QLabel* label : {ui->ProductName, ui->Version, ui->Copyright, ui->Comments, ui->Label1}) {

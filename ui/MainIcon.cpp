@@ -1,22 +1,37 @@
 #include "MainIcon.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include "ProjectValues.h"
+
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
+namespace {
+
+const QString kDesignedPicture = QStringLiteral(":/MAINICON.xpm");
+constexpr int kDesignedSize = 32;
+
+QIcon BuildMainIcon() {
+    // Given with their sizes, the files are not opened here: a desktop that
+    // shows one size decodes that one alone. Sizes above these come from the
+    // icon theme the package installs, under the application's id.
+    QIcon icon;
+    for (const int size : kWindowIconSizes) {
+        icon.addFile(
+            size == kDesignedSize ? kDesignedPicture : QStringLiteral(":/icons/%1.png").arg(size),
+            QSize(size, size));
+    }
+    return icon;
+}
+
+}  // namespace
+
 QPixmap MainIconPixmap() {
-    return QPixmap(QStringLiteral(":/MAINICON.xpm"));
+    return QPixmap(kDesignedPicture);
 }
 
 QIcon MainIcon() {
-    QIcon icon(MainIconPixmap());
-    // The other sizes, drawn in the same design, spare a desktop that shows a
-    // smaller or larger window icon the scaling of the 32 x 32 picture.
-    QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (sizes.hasNext())
-        icon.addFile(sizes.next());
+    static const QIcon icon = BuildMainIcon();
     return icon;
 }

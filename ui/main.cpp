@@ -4,6 +4,7 @@
 #include "About.h"
 #include "KorvelGame.h"
 #include "MainIcon.h"
+#include "ProjectValues.h"
 #include "ScreenRatio.h"
 #include "ShowMessage.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-const char* programPath = "korvel-game";
+const char* programPath = KORVEL_PROGRAM;
 
 // The display settings in force, as the user would write them, or "" for none:
 // Qt's own options that choose the display come first, as Qt reads them before
@@ -112,8 +113,8 @@ void EndBeforeWaylandTeardown() {
 
 int main(int argc, char* argv[]) {
     if (argc > 0) programPath = argv[0];
-    QCoreApplication::setApplicationName(QStringLiteral("korvel-game"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QCoreApplication::setApplicationName(QStringLiteral(KORVEL_PROGRAM));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVEL_APP_ID));
 
     displaySettings = DisplaySettings(argc, argv);

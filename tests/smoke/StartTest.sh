@@ -2,12 +2,13 @@
 # How the real program starts: its command line, what it tells the desktop about
 # itself, and what it does when the display it is given cannot be used.
 #
-# usage: StartTest.sh path/to/korvel-game path/to/desktop-file
+# usage: StartTest.sh path/to/korvel-game path/to/desktop-file "window icon sizes"
 # Exit 0 on success, 77 (skipped) when the X tools are missing, 1 on failure.
 set -euo pipefail
 
 game=${1:?usage: $0 path/to/korvel-game path/to/desktop-file}
-desktop_file=${2:?usage: $0 path/to/korvel-game path/to/desktop-file}
+desktop_file=${2:?usage: $0 path/to/korvel-game path/to/desktop-file "window icon sizes"}
+window_icon_sizes=${3:?usage: $0 path/to/korvel-game path/to/desktop-file "window icon sizes"}
 source "$(dirname "$0")/SmokeSupport.sh"
 require_tools Xvfb xdotool xprop
 begin_smoke_test
@@ -62,7 +63,8 @@ run DISPLAY="$live_display" -- -no-such-option
 expect "an unknown option with a display" 1 '^$' "Unknown option 'no-such-option'.*$usage"
 
 # Qt's own options still work: the game starts in the style it is given, and
-# the window carries the class the desktop file names and every icon size.
+# the window carries the class the desktop file names and the icon sizes the
+# program carries, no larger one: those come from the installed icon theme.
 show_game_window -style fusion
 wm_class=$(xprop -id "$window" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
@@ -71,10 +73,9 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 # _NET_WM_ICON holds width, height and the pixels of each size in turn.
 icon_sizes=$(xprop -id "$window" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | tr , '\n' |
     awk 'skip > 0 { --skip; next } !w { w = $1; next } { printf "%sx%s ", w, $1; skip = w * $1; w = 0 }')
-for size in 16 22 24 32 48 64 128 256; do
-    [[ " $icon_sizes" == *" ${size}x$size "* ]] ||
-        fail "the window icon offers no ${size}x$size picture (it has: $icon_sizes)"
-done
+expected_sizes=$(for size in $window_icon_sizes; do printf '%sx%s ' "$size" "$size"; done)
+[ "$(tr ' ' '\n' <<<"$icon_sizes" | sort -n | xargs)" = "$(tr ' ' '\n' <<<"$expected_sizes" | sort -n | xargs)" ] ||
+    fail "the window icon offers $icon_sizes, expected $expected_sizes"
 stop_process "$game_pid"
 game_pid=
 

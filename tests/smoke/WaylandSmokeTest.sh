@@ -18,6 +18,7 @@ keep_shot=${2:-}
 convert=/usr/bin/convert  # Debian's ImageMagick: another convert may come first on PATH
 source "$(dirname "$0")/SmokeSupport.sh"
 require_tools Xvfb xdotool weston weston-screenshooter "$convert"
+eval "$(cmake -P "$(dirname "$0")/../../cmake/ProjectValues.cmake")"  # KORVEL_APP_ID
 begin_smoke_test
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -47,7 +48,7 @@ start_game() {
     grep -q "Using the 'xdg-shell' shell integration" "$game_log" ||
         fail "not on Qt's Wayland platform"
     local request
-    for request in 'set_title("Korvel Game")' 'set_app_id("io.github.korvelgame.KorvelGame")'; do
+    for request in 'set_title("Korvel Game")' "set_app_id(\"$KORVEL_APP_ID\")"; do
         grep -qF "xdg_toplevel@" "$game_log" && grep -qF ".$request" "$game_log" ||
             fail "the window did not send $request"
     done
