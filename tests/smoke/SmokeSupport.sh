@@ -27,6 +27,7 @@ stop_process() {
 wait_for() {
     local tenths=$1
     shift
+    local i
     for ((i = 0; i < tenths; ++i)); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
@@ -35,14 +36,15 @@ wait_for() {
 }
 
 # Starts Xvfb on a display number it picks itself (-displayfd), so tests run side
-# by side never race for one; sets DISPLAY. Its log goes to $1.
+# by side never race for one; sets DISPLAY. Its log goes to $1; its screen is
+# $2 (width x height), 1024x768 unless given.
 virtual_x_pid=
 start_virtual_x() {
-    local log=$1
+    local log=$1 screen=${2:-1024x768}
     local number_file
     number_file=$(mktemp)
     # A timeout well past any test's own waits ends it should the test be killed.
-    timeout 120 Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 1024x768x24 \
+    timeout 120 Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 "${screen}x24" \
         >"$number_file" 2>"$log" &
     virtual_x_pid=$!
     wait_for 50 test -s "$number_file" || {
@@ -97,3 +99,46 @@ game_window_shown() {
     kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
     xdotool search --onlyvisible --name '^Korvel Game$'
 }
+
+# The frame of a top-level window as "left top width height": the window's
+# own area, grown by the frame a window manager put around it (none without
+# one).
+frame_geometry() {  # window id
+    local info extents left=0 right=0 top=0 bottom=0
+    info=$(xwininfo -id "$1") || return 1
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
+    awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x - l, y - t, w + l + r, h + t + b }' <<<"$info"
+}
+
+# The visible windows of the game other than its main window, one id a line:
+# its boxes, and its open menus, which are windows no window manager manages.
+other_windows() {
+    xdotool search --onlyvisible --class '^korvel-game$' 2>/dev/null | grep -vx "$window" || true
+}
+is_menu() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+# Sets menu to the open menu.
+menu_shown() {
+    local id
+    menu=
+    for id in $(other_windows); do
+        is_menu "$id" && menu=$id && return 0
+    done
+    return 1
+}
+# Sets box to the first box of the game on show with the given title.
+box_shown() {  # title
+    local id
+    box=
+    for id in $(other_windows); do
+        if ! is_menu "$id" && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+            box=$id
+            return 0
+        fi
+    done
+    return 1
+}
+box_gone() { ! other_windows | grep -qx "$box"; }
