@@ -81,17 +81,10 @@ QRect WindowPlacement::Frame() const {
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window.windowHandle()) {
-        if (event->type() == QEvent::Expose && window.isVisible() && Frame().size() != placedFrame)
-            Place();
-        return false;
-    }
     if (watched != &window) return false;
     switch (event->type()) {
         case QEvent::Show:
             Place();
-            // Shown, the window is framed before it is first exposed.
-            if (QWindow* handle = window.windowHandle()) handle->installEventFilter(this);
             break;
         case QEvent::Resize:
             if (window.isVisible()) Place();
