@@ -95,10 +95,12 @@ bool UnexpectedModalGuard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* box = qobject_cast<QMessageBox*>(dialog);
-    reporter.fail(
-        box != nullptr
-            ? QStringLiteral("a message box nobody answers: \"%1\"").arg(box->text())
-            : QStringLiteral("a modal window nobody answers: \"%1\"").arg(dialog->windowTitle()));
+    // One failure per test is enough; the later boxes are only closed.
+    if (!reporter.failed())
+        reporter.fail(box != nullptr
+                          ? QStringLiteral("a message box nobody answers: \"%1\"").arg(box->text())
+                          : QStringLiteral("a modal window nobody answers: \"%1\"")
+                                .arg(dialog->windowTitle()));
     // Closed from its own event loop, once that runs.
     QTimer::singleShot(0, dialog, [dialog] { dialog->done(QDialog::Rejected); });
     return false;
