@@ -1,6 +1,7 @@
 # Sourced by the smoke tests (and scripts/install-check): the check for their
-# tools, a wait helper, a virtual X server of their own, and with
-# begin_smoke_test a private folder and the game's window on that server.
+# tools, a wait helper, a virtual X server of their own, with begin_smoke_test
+# a private folder and the game's window on that server, the pixels of a
+# screenshot, and the game's other windows (boxes, menus).
 
 # Skips the test (status 77) when one of the given programs is missing; with
 # KORVEL_SMOKE_REQUIRED=1 (CI, where scripts/deps.sh installs them) it fails
@@ -142,3 +143,21 @@ box_shown() {  # title
     return 1
 }
 box_gone() { ! other_windows | grep -qx "$box"; }
+
+# The pixels of an area of a picture, loaded as pixel[x,y]=RRGGBB with x and y
+# counted from the picture's top-left corner. Debian's ImageMagick by full
+# path: another convert may come first on PATH.
+declare -A pixel
+load_pixels() {  # picture x y width height
+    local assignments
+    assignments=$(/usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 RGB:- |
+        od -An -v -tx1 -w3 |
+        awk -v x="$2" -v y="$3" -v width="$4" '{
+            printf "[%d,%d]=%s ", x + (NR - 1) % width, y + int((NR - 1) / width), toupper($1 $2 $3)
+        }') || return 1
+    pixel=()
+    eval "pixel=($assignments)"
+}
+pixel_is() {  # x y colour
+    [ "${pixel[$1,$2]:-none}" = "$3" ]
+}
