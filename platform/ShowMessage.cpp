@@ -1,12 +1,13 @@
 #include "ShowMessage.h"
 
+#include "WindowPlacement.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QRect>
 #include <QScreen>
-#include <QShowEvent>
 #include <QString>
 
 #include <algorithm>
@@ -16,28 +17,39 @@ namespace {
 // Space left between the box and the window it keeps clear of.
 constexpr int kGap = 8;
 
-// A message box that, once it knows its size, moves out of its window's way.
-class ClearMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        // The base sizes the box to its text and buttons first.
-        QMessageBox::showEvent(event);
-        const QWidget* owner = parentWidget();
-        if (owner == nullptr || screen() == nullptr) return;
-        const QRect frame = frameGeometry();
-        const QRect place = PlaceClearOf(owner->window()->frameGeometry(), frame.size(),
-                                         screen()->availableGeometry());
-        if (!place.isNull()) move(pos() + place.topLeft() - frame.topLeft());
+// The window a box belongs to: the active one, else the program's main window
+// (the first window on show), so that a box opened before any window was
+// activated still keeps clear of it.
+QWidget* Owner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) return window;
     }
-};
+    return nullptr;
+}
+
+// Where a box goes: clear of its owner (PlaceClearOf) where the screen has
+// room, else centred on the screen, as much of it on the screen as fits.
+QPoint BoxPlace(const QWidget* owner, const QRect& frame, const QRect& available) {
+    if (owner != nullptr) {
+        const QRect place = PlaceClearOf(owner->frameGeometry(), frame.size(), available);
+        if (!place.isNull()) return place.topLeft();
+    }
+    QRect centred(QPoint(), frame.size());
+    centred.moveCenter(available.center());
+    return FitOnScreen(centred.topLeft(), frame.size(), available);
+}
 
 }  // namespace
 
 void ShowMessage(const QString& text) {
-    ClearMessageBox box(QApplication::activeWindow());
+    QWidget* owner = Owner();
+    QMessageBox box(owner);
+    // Placed by its frame once it knows its size, and again when the window
+    // manager has framed it.
+    new WindowPlacement(box, [owner](const QRect& frame, const QRect& available) {
+        return BoxPlace(owner, frame, available);
+    });
     box.setIcon(QMessageBox::NoIcon);
     // Plain text: a message is never read as markup, whatever characters it holds.
     box.setTextFormat(Qt::PlainText);

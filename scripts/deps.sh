@@ -14,11 +14,11 @@ korvel_package_packages=(
     dpkg-dev binutils file lintian appstream desktop-file-utils
 )
 # To build and run every test and the benchmark: unit tests, the programs that
-# drive the real game under Xvfb and headless Weston, and the checks of its
-# desktop and AppStream files.
+# drive the real game under Xvfb (alone and with openbox) and headless Weston,
+# and the checks of its desktop and AppStream files.
 korvel_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
-    xvfb xauth xdotool imagemagick x11-utils weston
+    xvfb xauth xdotool imagemagick x11-utils weston openbox
     appstream desktop-file-utils
 )
 

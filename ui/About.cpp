@@ -1,12 +1,12 @@
 #include "About.h"
 
 #include "ProjectValues.h"
+#include "WindowPlacement.h"
 #include "ui_About.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
-#include <QScreen>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -21,15 +21,13 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::T
     setFixedSize(246, 156);
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     ui->OKButton->setFocus();
+    // Centred on the screen by its frame, not over the window it was opened
+    // from (where QDialog would put it).
+    new WindowPlacement(*this, [](const QRect& frame, const QRect& available) {
+        QRect centred = frame;
+        centred.moveCenter(available.center());
+        return FitOnScreen(centred.topLeft(), frame.size(), available);
+    });
 }
 
 TAboutBox::~TAboutBox() = default;
-
-void TAboutBox::showEvent(QShowEvent* event) {
-    // Centred on the screen, not over the window it was opened from (where
-    // QDialog would put it).
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
-    QDialog::showEvent(event);
-}

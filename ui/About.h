@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QShowEvent;
-
 namespace Ui {
 class TAboutBox;
 }
@@ -20,9 +18,6 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* owner = nullptr);
     ~TAboutBox() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TAboutBox> ui;

@@ -10,6 +10,7 @@
 #include "PlainCheckStyle.h"
 #include "ShowMessage.h"
 #include "TCanvas.h"
+#include "WindowPlacement.h"
 #include "ui_KorvelGame.h"
 
 #include <QAction>
@@ -72,6 +73,9 @@ TKorvelForm::TKorvelForm(QWidget* owner)
                    Qt::WindowCloseButtonHint);
     setWindowIcon(MainIcon());
     move(kWindowLeft, kWindowTop);
+    // There while it fits the screen, with its frame, at every size; moved just
+    // enough to fit where it does not, and back once it fits again.
+    new WindowPlacement(*this, KeepPosition);
     menuStyle = std::make_unique<PlainCheckStyle>();
     ui->SizeMenu->setStyle(menuStyle.get());
     ui->LevelMenu->setStyle(menuStyle.get());
@@ -183,7 +187,7 @@ void TKorvelForm::Initialize() {
 void TKorvelForm::SetClientSize(int width, int height) {
     // The menu bar lies above the client area; it never wraps onto a second row
     // (Qt folds items that do not fit behind a button instead, and the window's
-    // font keeps all four in view). The window keeps its position.
+    // font keeps all four in view). Its placement keeps the window's position.
     setFixedSize(width, height + menuBar()->sizeHint().height());
 }
 

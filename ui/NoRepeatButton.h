@@ -32,4 +32,7 @@ private:
     // the same time.
     int releasedKey = 0;
     quint64 releaseTime = 0;
+    // The key and the time of the last press the button took.
+    int pressedKey = 0;
+    quint64 pressTime = 0;
 };

@@ -45,6 +45,30 @@ std::string DisplaySettings(int argc, char* argv[]) {
     return settings;
 }
 
+// Qt's own options that take a value. Qt passes over one given last, with
+// no value after it, as if it were not there: returns that option, if any.
+const char* OptionMissingItsValue(int argc, char* argv[]) {
+    const auto takesValue = [](const char* argument) {
+        const char* name = argument + (std::strncmp(argument, "--", 2) == 0 ? 2
+                                       : *argument == '-'                   ? 1
+                                                                            : 0);
+        if (name == argument) return false;
+        for (const char* option :
+             {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
+              "qwindowgeometry", "title", "qwindowtitle", "qwindowicon", "session", "style",
+              "stylesheet"}) {
+            if (std::strcmp(name, option) == 0) return true;
+        }
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        if (!takesValue(argv[i])) continue;
+        if (i + 1 == argc) return argv[i];
+        ++i;  // its value, whatever it looks like
+    }
+    return nullptr;
+}
+
 void ReportNoDisplay() {
     std::fprintf(stderr,
                  "%s: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -81,8 +105,9 @@ void EndOnUnusableDisplay(QtMsgType type, const QMessageLogContext& context,
 
 // The game takes no arguments of its own: it answers --help and --version, and
 // Qt's options (-platform, -style, ...) have been read by the application
-// object already. Returns only when the game is to start.
-void ReadCommandLine(const QCoreApplication& application) {
+// object already; unfinished is a Qt option given without its value, if any.
+// Returns only when the game is to start.
+void ReadCommandLine(const QCoreApplication& application, const char* unfinished = nullptr) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Korvel Game: fill a row, a column or a diagonal before the computer does."));
@@ -90,6 +115,10 @@ void ReadCommandLine(const QCoreApplication& application) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
+    if (unfinished != nullptr) {
+        RefuseCommandLine(parser, QStringLiteral("the option '%1' needs a value.")
+                                      .arg(QString::fromLocal8Bit(unfinished)));
+    }
     if (!parser.parse(application.arguments())) RefuseCommandLine(parser, parser.errorText());
     if (!parser.positionalArguments().isEmpty()) {
         RefuseCommandLine(parser, QStringLiteral("unexpected argument '%1'.")
@@ -118,10 +147,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(KORVEL_APP_ID));
 
     displaySettings = DisplaySettings(argc, argv);
-    if (displaySettings.empty()) {
-        // --help and --version need no display.
+    const char* unfinished = OptionMissingItsValue(argc, argv);
+    if (displaySettings.empty() || unfinished != nullptr) {
+        // --help and --version need no display, nor does a refusal.
         QCoreApplication commandLine(argc, argv);
-        ReadCommandLine(commandLine);
+        ReadCommandLine(commandLine, unfinished);
         ReportNoDisplay();
         return 1;
     }

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
-#include <cstdlib>
 
+#include "ModalAnswering.h"
 #include "ShowMessage.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -29,22 +29,18 @@ struct SeenBox {
     QWidget* parent = nullptr;
 };
 
+FailureReporter GoogleTestReporter() {
+    return {[](const QString& what) { ADD_FAILURE() << what.toStdString(); },
+            [] { return ::testing::Test::HasFailure(); }};
+}
+
 // Runs ShowMessage(text), reads the box once it is open and closes it with OK.
-// A timer started before the box opens polls for it, since ShowMessage only
-// returns once the box is closed.
 SeenBox ShowAndClose(const QString& text) {
     SeenBox seen;
-    int polls = 0;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            // Give up after a few seconds rather than hang the test run.
-            if (++polls > 1000) std::abort();
-            return;
-        }
-        poll.stop();
+    ModalWindowAnswerer answerer(GoogleTestReporter());
+    const auto read = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << "not a message box: " << modal->windowTitle().toStdString();
         seen.opened = true;
         seen.text = box->text();
         seen.title = box->windowTitle();
@@ -63,9 +59,8 @@ SeenBox ShowAndClose(const QString& text) {
         } else {
             box->reject();
         }
-    });
-    poll.start();
-    ShowMessage(text);
+    };
+    answerer.Run([&] { ShowMessage(text); }, read, /*answerBoxes=*/true);
     return seen;
 }
 
@@ -124,6 +119,59 @@ TEST(ShowMessage, LeavesItsWindowInView) {
     ASSERT_TRUE(seen.opened);
     EXPECT_FALSE(seen.frame.intersects(window.frameGeometry()));
     EXPECT_TRUE(window.screen()->availableGeometry().contains(seen.frame));
+}
+
+// The main window, though not active (no window manager gave it the focus,
+// nobody clicked it yet), is kept in view all the same.
+TEST(ShowMessage, LeavesTheMainWindowInViewWhenNoWindowIsActive) {
+    QWidget window;
+    window.setGeometry(300, 250, 240, 200);
+    window.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const SeenBox seen = ShowAndClose("Hello");
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.parent, &window);
+    EXPECT_FALSE(seen.frame.intersects(window.frameGeometry()));
+}
+
+// With no room beside the window, the box is centred on the screen, by its
+// frame.
+TEST(ShowMessage, CentredOnTheScreenWhereNoPlaceBesideTheWindowIsFree) {
+    QWidget window;
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.adjusted(20, 20, -20, -20));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const SeenBox seen = ShowAndClose("Hello");
+    ASSERT_TRUE(seen.opened);
+    EXPECT_LE((seen.frame.center() - screen.center()).manhattanLength(), 1)
+        << "box centre " << seen.frame.center().x() << "," << seen.frame.center().y();
+}
+
+TEST(FitOnScreen, WhereItFitsElseMovedJustEnoughElseAtTheAreasCorner) {
+    // A screen with a panel 30 pixels high along its top.
+    const QRect area(0, 30, 640, 450);
+    const QSize frame(270, 350);
+    struct Case {
+        const char* what;
+        QPoint wanted;
+        QPoint expected;
+    };
+    for (const Case& c : {
+             Case{"fits", {314, 100}, {314, 100}},
+             Case{"fits exactly at the far corner", {370, 130}, {370, 130}},
+             Case{"below the bottom", {314, 236}, {314, 130}},
+             Case{"past the right edge", {500, 100}, {370, 100}},
+             Case{"past both", {600, 400}, {370, 130}},
+             Case{"above and left of the area", {-50, 0}, {0, 30}},
+         }) {
+        EXPECT_EQ(FitOnScreen(c.wanted, frame, area), c.expected) << c.what;
+    }
+    // Larger than the area: its top-left corner, the title bar, stays in view.
+    EXPECT_EQ(FitOnScreen({314, 236}, QSize(700, 500), area), QPoint(0, 30));
+    EXPECT_EQ(FitOnScreen({314, 236}, QSize(200, 500), area), QPoint(314, 30));
+    EXPECT_EQ(FitOnScreen({500, 236}, QSize(700, 100), area), QPoint(0, 236));
 }
 
 TEST(PlaceClearOf, CentredOnTheScreenElseBesideTheAreaElseNowhere) {

@@ -1,6 +1,7 @@
 # Sourced by the smoke tests (and scripts/install-check): the check for their
-# tools, a wait helper, a virtual X server of their own, and with
-# begin_smoke_test a private folder and the game's window on that server.
+# tools, a wait helper, a virtual X server of their own, with begin_smoke_test
+# a private folder and the game's window on that server, the pixels of a
+# screenshot, and the game's other windows (boxes, menus).
 
 # Skips the test (status 77) when one of the given programs is missing; with
 # KORVEL_SMOKE_REQUIRED=1 (CI, where scripts/deps.sh installs them) it fails
@@ -27,6 +28,7 @@ stop_process() {
 wait_for() {
     local tenths=$1
     shift
+    local i
     for ((i = 0; i < tenths; ++i)); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
@@ -35,14 +37,15 @@ wait_for() {
 }
 
 # Starts Xvfb on a display number it picks itself (-displayfd), so tests run side
-# by side never race for one; sets DISPLAY. Its log goes to $1.
+# by side never race for one; sets DISPLAY. Its log goes to $1; its screen is
+# $2 (width x height), 1024x768 unless given.
 virtual_x_pid=
 start_virtual_x() {
-    local log=$1
+    local log=$1 screen=${2:-1024x768}
     local number_file
     number_file=$(mktemp)
     # A timeout well past any test's own waits ends it should the test be killed.
-    timeout 120 Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 1024x768x24 \
+    timeout 120 Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 "${screen}x24" \
         >"$number_file" 2>"$log" &
     virtual_x_pid=$!
     wait_for 50 test -s "$number_file" || {
@@ -96,4 +99,65 @@ show_game_window() {
 game_window_shown() {
     kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
     xdotool search --onlyvisible --name '^Korvel Game$'
+}
+
+# The frame of a top-level window as "left top width height": the window's
+# own area, grown by the frame a window manager put around it (none without
+# one).
+frame_geometry() {  # window id
+    local info extents left=0 right=0 top=0 bottom=0
+    info=$(xwininfo -id "$1") || return 1
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
+    awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x - l, y - t, w + l + r, h + t + b }' <<<"$info"
+}
+
+# The visible windows of the game other than its main window, one id a line:
+# its boxes, and its open menus, which are windows no window manager manages.
+other_windows() {
+    xdotool search --onlyvisible --class '^korvel-game$' 2>/dev/null | grep -vx "$window" || true
+}
+is_menu() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+# Sets menu to the open menu.
+menu_shown() {
+    local id
+    menu=
+    for id in $(other_windows); do
+        is_menu "$id" && menu=$id && return 0
+    done
+    return 1
+}
+# Sets box to the first box of the game on show with the given title.
+box_shown() {  # title
+    local id
+    box=
+    for id in $(other_windows); do
+        if ! is_menu "$id" && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+            box=$id
+            return 0
+        fi
+    done
+    return 1
+}
+box_gone() { ! other_windows | grep -qx "$box"; }
+
+# The pixels of an area of a picture, loaded as pixel[x,y]=RRGGBB with x and y
+# counted from the picture's top-left corner. Debian's ImageMagick by full
+# path: another convert may come first on PATH.
+declare -A pixel
+load_pixels() {  # picture x y width height
+    local assignments
+    assignments=$(/usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 RGB:- |
+        od -An -v -tx1 -w3 |
+        awk -v x="$2" -v y="$3" -v width="$4" '{
+            printf "[%d,%d]=%s ", x + (NR - 1) % width, y + int((NR - 1) / width), toupper($1 $2 $3)
+        }') || return 1
+    pixel=()
+    eval "pixel=($assignments)"
+}
+pixel_is() {  # x y colour
+    [ "${pixel[$1,$2]:-none}" = "$3" ]
 }

@@ -56,11 +56,19 @@ for factor in 0 -1 0.5; do
     expect "QT_SCALE_FACTOR=$factor" 1 '^$' \
         "device pixel ratio of $factor \\(QT_SCALE_FACTOR=\"$factor\"\\): .*at least 1"
 done
+run -- -platform
+expect "-platform without its value" 1 '^$' "the option '-platform' needs a value.*$usage"
 
 start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 live_display=$DISPLAY
 run DISPLAY="$live_display" -- -no-such-option
 expect "an unknown option with a display" 1 '^$' "Unknown option 'no-such-option'.*$usage"
+# Qt passes over its own option when its value is missing; the game refuses it.
+for option in -platform --platform -qwindowtitle -style; do
+    run DISPLAY="$live_display" -- -style fusion "$option"
+    expect "$option without its value, with a display" 1 '^$' \
+        "the option '$option' needs a value.*$usage"
+done
 
 # Qt's own options still work: the game starts in the style it is given, and
 # the window carries the class the desktop file names and the icon sizes the
@@ -79,8 +87,8 @@ expected_sizes=$(for size in $window_icon_sizes; do printf '%sx%s ' "$size" "$si
 stop_process "$game_pid"
 game_pid=
 
-# A display that cannot be used: one clear line naming it, then status 1 (no
-# abort, no core dump), whatever Qt printed before.
+# A display that cannot be used: Qt's own explanation, then one clear line
+# naming the display, then status 1 (no abort, no core dump).
 stop_virtual_x
 cases=(
     "a dead X server|DISPLAY=$live_display|DISPLAY=\"$live_display\""
@@ -95,5 +103,7 @@ for case in "${cases[@]}"; do
     [[ $last_line == *"cannot open the display ($named); start the game from a desktop session"*"xvfb-run -a "* ]] ||
         fail "$what: the last line does not name the display and the way to start: $err"
     [ "$(grep -c 'cannot open the display' <<<"$err")" = 1 ] || fail "$what: more than one line: $err"
+    head -n -1 <<<"$err" | grep -q 'no Qt platform plugin could be initialized' ||
+        fail "$what: Qt's explanation does not come first: $err"
 done
 echo "ok: command line, window class and icon sizes, and three unusable displays"

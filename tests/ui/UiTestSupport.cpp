@@ -6,32 +6,20 @@
 #include "KorvelGame.h"
 #include "TCanvas.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPoint>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
 #include <string>
 
-namespace {
-
-// How long a modal window may stay open unanswered: far longer than any box of
-// the game takes to answer, far shorter than the test runner's time-out.
-constexpr int kModalPatienceMs = 5000;
-
-}  // namespace
-
-FormFixture::FormFixture() : about(std::make_unique<TAboutBox>()) {
+FormFixture::FormFixture()
+    : about(std::make_unique<TAboutBox>()), unexpectedModals(QtTestReporter()) {
     AboutBox = about.get();
 }
 
@@ -52,53 +40,12 @@ void FormFixture::CloseForm() {
     form.reset();
 }
 
-QStringList ModalAnswerer::Run(const std::function<void()>& action, const Handler& other,
-                               bool answerBoxes) {
-    QStringList messages;
-    QWidget* seen = nullptr;
-    QElapsedTimer seenFor;
-    const auto closeAll = [] {
-        while (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                dialog->done(QDialog::Rejected);
-            } else {
-                modal->hide();
-            }
-        }
-    };
-    QTimer poll;
-    // A zero interval polls on every pass of the modal window's own event loop.
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        if (QTest::currentTestFailed()) {
-            closeAll();
-            return;
-        }
-        if (modal != seen) {
-            seen = modal;
-            seenFor.start();
-        } else if (seenFor.elapsed() > kModalPatienceMs) {
-            QTest::qFail("a modal window stayed open", __FILE__, __LINE__);
-            closeAll();
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box != nullptr) messages << box->text();
-        if (box != nullptr && !answerBoxes) {
-            box->button(QMessageBox::Ok)->click();
-        } else if (other) {
-            other(modal);
-            // A check that failed inside the handler returned from it early.
-            if (QTest::currentTestFailed()) closeAll();
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return messages;
+FailureReporter QtTestReporter() {
+    return {[](const QString& what) { QTest::qFail(qPrintable(what), __FILE__, __LINE__); },
+            [] { return QTest::currentTestFailed(); }};
 }
+
+ModalAnswerer::ModalAnswerer() : ModalWindowAnswerer(QtTestReporter()) {}
 
 QPoint CellCentre(const GridObject& grid, int col, int row) {
     return QPoint(grid.left + col * grid.cellWidth + grid.cellWidth / 2,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardText.h"
+#include "ModalAnswering.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,8 @@ class TKorvelForm;
 // The program's two windows for a test object, each registered where the
 // program looks for it (AboutBox, KorvelForm): the About box for the whole
 // run, and a main window that init() opens and cleanup() closes for each test
-// function.
+// function. A modal window that opens while no ModalAnswerer runs fails the
+// test at once.
 class FormFixture {
 protected:
     FormFixture();
@@ -36,26 +38,18 @@ protected:
 
 private:
     std::unique_ptr<TAboutBox> about;
+    UnexpectedModalGuard unexpectedModals;
 };
 
-// Runs an action during which modal windows may open, and answers each one as
-// it appears (from a timer polling QApplication::activeModalWidget, as a user
-// would answer it). Message boxes are read and closed with their OK button;
-// any other modal window goes to the handler given, and so does every message
-// box when answerBoxes is set.
-//
-// A check that fails inside a handler, or a modal window that is still open
-// after a few seconds, closes every modal window at once, so that the action
-// returns and the test fails there instead of waiting for the test runner's
-// time-out.
-class ModalAnswerer {
+// The answerer of modal windows (see ModalWindowAnswerer), failing the running
+// Qt Test function.
+class ModalAnswerer : public ModalWindowAnswerer {
 public:
-    using Handler = std::function<void(QWidget* modal)>;
-
-    // The texts of the message boxes shown during action, in order.
-    QStringList Run(const std::function<void()>& action, const Handler& other = {},
-                    bool answerBoxes = false);
+    ModalAnswerer();
 };
+
+// Qt Test's way to hear of failures met while modal windows are answered.
+FailureReporter QtTestReporter();
 
 // The client-area point at the middle of a cell.
 QPoint CellCentre(const GridObject& grid, int col, int row);

@@ -1,0 +1,107 @@
+#include "WindowPlacement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+QPoint FitOnScreen(QPoint wanted, QSize size, const QRect& available) {
+    // Right and bottom first, so that a frame larger than the area keeps its
+    // top-left corner (the title bar and the menus) in view.
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return {fit(wanted.x(), size.width(), available.x(), available.width()),
+            fit(wanted.y(), size.height(), available.y(), available.height())};
+}
+
+namespace {
+
+// The frame a window manager has put around window so far; none before it is
+// shown, and none for windows it does not frame.
+QMargins FrameMargins(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr || !window.isVisible()) return {};
+    const QMargins margins = handle->frameMargins();
+    // While the window manager reparents the window, Qt can read a frame
+    // that is not there yet.
+    const bool whole =
+        margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return whole ? margins : QMargins();
+}
+
+}  // namespace
+
+QMargins ExpectedFrameMargins(const QWidget& window) {
+    const QMargins own = FrameMargins(window);
+    if (!own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = other->windowType();
+        if (other == &window || (type != Qt::Window && type != Qt::Dialog)) continue;
+        const QMargins margins = FrameMargins(*other);
+        if (!margins.isNull()) return margins;
+    }
+    return {};
+}
+
+WindowPlacement::WindowPlacement(QWidget& window, Rule rule)
+    : QObject(&window), window(window), rule(std::move(rule)) {
+    window.installEventFilter(this);
+}
+
+void WindowPlacement::Place() {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) return;
+    QRect frame = Frame();
+    if (!wanted) wanted = frame.topLeft();
+    placedFrame = frame.size();
+    frame.moveTopLeft(*wanted);
+    placedAt = rule(frame, screen->availableGeometry());
+    const QPoint position = placedAt + InnerOffset();
+    if (position != window.pos()) window.move(position);
+}
+
+QPoint WindowPlacement::InnerOffset() const {
+    // Qt places a window by its frame's corner, with the frame it knows of:
+    // none for a window it has made but never seen framed, which the window
+    // manager then frames around the corner given. Before Qt makes the window,
+    // and once it knows the frame, the corner is the frame's.
+    if (!window.testAttribute(Qt::WA_WState_Created) || !FrameMargins(window).isNull()) return {};
+    const QMargins expected = ExpectedFrameMargins(window);
+    const QPoint known = window.geometry().topLeft() - window.pos();
+    return QPoint(expected.left(), expected.top()) - known;
+}
+
+QRect WindowPlacement::Frame() const {
+    return {window.pos() - InnerOffset(), window.size().grownBy(ExpectedFrameMargins(window))};
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window) return false;
+    switch (event->type()) {
+        case QEvent::Show:
+            Place();
+            break;
+        case QEvent::Resize:
+            if (window.isVisible()) Place();
+            break;
+        case QEvent::Move:
+            if (!window.isVisible()) break;
+            if (Frame().size() != placedFrame) {
+                // The window manager's new frame.
+                Place();
+            } else if (Frame().topLeft() != placedAt) {
+                // The same frame elsewhere: the user moved the window there.
+                wanted = Frame().topLeft();
+                placedAt = *wanted;
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
