@@ -279,15 +279,21 @@ void TCanvas::Ellipse(const TRect& rect) {
     const auto axes = [](double a, double b) {
         return a > 0 && b > 0 ? Axes{a * a, b * b, a * a * b * b} : Axes{0, 0, 0};
     };
-    const Axes outer = axes(hx + width / 2, hy + width / 2);
+    const double outerX = hx + width / 2, outerY = hy + width / 2;
+    const Axes outer = axes(outerX, outerY);
     const Axes inner = axes(hx - width / 2, hy - width / 2);
-    const QRect area = PixelsAround(middle, hx + width / 2, hy + width / 2);
+    const QRect area = PixelsAround(middle, outerX, outerY);
     const Rows rows(image);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* line = rows[y];
         const double v = y + 0.5 - middle.y();
         const double v2 = v * v;
-        for (int x = area.left(); x <= area.right(); ++x) {
+        // Only the stretch of the row inside the grown ellipse is decided, with
+        // a pixel to spare on either side against rounding.
+        const double reach = outerX * std::sqrt(std::max(0.0, 1.0 - v2 / (outerY * outerY)));
+        const int first = std::max(area.left(), WholePixel(std::floor(middle.x() - reach)) - 1);
+        const int last = std::min(area.right(), WholePixel(std::ceil(middle.x() + reach)) + 1);
+        for (int x = first; x <= last; ++x) {
             const double u = x + 0.5 - middle.x();
             const double u2 = u * u;
             if (!outer.Holds(u2, v2)) continue;
