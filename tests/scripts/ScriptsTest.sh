@@ -34,6 +34,7 @@ EOF
 # refuses a user who is not root, unless sudo started it.
 cat >"$stubs/apt-get" <<'EOF'
 #!/usr/bin/env bash
+echo "$*" >>"$STUB_DIR/apt-tried.log"
 if [ "$(id -u)" != 0 ] && [ -z "${STUB_SUDO:-}" ]; then
     echo "E: Could not open lock file - open (13: Permission denied)" >&2
     exit 100
@@ -119,9 +120,8 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     chmod 755 "$work"
     without_sudo=$work/without-sudo
     mkdir "$without_sudo"
-    for tool in /usr/bin/* /bin/*; do
-        [ "${tool##*/}" = sudo ] || ln -sf "$tool" "$without_sudo/"
-    done
+    ln -s /usr/bin/* /bin/* "$without_sudo/" 2>/dev/null || true  # the same tools twice
+    rm -f "$without_sudo/sudo"
     as_user() {  # PATH, package names
         status=0
         output=$(STUB_DIR=$user_dir PATH=$1 setpriv --reuid=65534 --regid=65534 --clear-groups \
@@ -132,7 +132,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     [ "$status" = 0 ] && [[ $output == *"needs root: sudo"* ]] &&
         [ "$(apt_installs_in "$user_dir")" = pkg-a ] ||
         fail "a user with sudo: status $status: $output"
-    rm -f "$user_dir/apt.log"
+    rm -f "$user_dir/apt.log" "$user_dir/apt-tried.log"
     stubs_without_sudo=$work/stubs-without-sudo
     mkdir "$stubs_without_sudo"
     for stub in "$stubs"/*; do
@@ -140,7 +140,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     done
     as_user "$stubs_without_sudo:$without_sudo" pkg-a
     [ "$status" = 1 ] && [[ $output == *"needs root"* ]] &&
-        [[ $output == *"apt-get install pkg-a"* ]] && [ ! -e "$user_dir/apt.log" ] ||
+        [[ $output == *"apt-get install pkg-a"* ]] && [ ! -e "$user_dir/apt-tried.log" ] ||
         fail "a user without sudo: status $status: $output"
 fi
 
