@@ -1,5 +1,7 @@
 #include "ShowMessage.h"
 
+#include "WindowFrame.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
@@ -49,6 +51,7 @@ void ShowMessage(const QString& text) {
     // An empty title leaves the legacy X11 title (WM_NAME) empty on some window
     // managers; naming the application explicitly shows it everywhere.
     box.setWindowTitle(QApplication::applicationDisplayName());
+    FrameWindow(box, FrameButtons::Close);
     box.exec();
 }
 

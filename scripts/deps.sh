@@ -6,7 +6,7 @@
 # forms are laid out with.
 korvel_game_packages=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev
     fonts-dejavu-core
 )
 # To build the Debian package and check it.

@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include "WindowFrame.h"
 #include "ui_About.h"
 
 #include <QLabel>
@@ -17,6 +18,8 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::T
         label->adjustSize();
     }
     setFixedSize(246, 156);
+    // A dialog frame: it can be closed, not minimised or maximised.
+    FrameWindow(*this, FrameButtons::Close);
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     ui->OKButton->setFocus();
 }

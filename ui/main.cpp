@@ -2,9 +2,11 @@
 // identity, the command line, the main window, the hidden About box and the
 // event loop, which runs until the main window closes.
 #include "About.h"
+#include "CompositorFrames.h"
 #include "KorvelGame.h"
 #include "MainIcon.h"
 #include "ShowMessage.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -127,9 +129,16 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     ReadCommandLine(application);
+    // A compositor that draws no frames leaves them to the program; Qt's own
+    // would show a maximise box and cut narrow windows' captions.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
+        !CompositorDrawsFrames()) {
+        SetFramesDrawn(true);
+    }
     try {
         QApplication::setWindowIcon(MainIcon());
         TKorvelForm mainForm;
+        FrameWindow(mainForm, FrameButtons::MinimiseAndClose);
         KorvelForm = &mainForm;
         TAboutBox aboutBox;
         AboutBox = &aboutBox;
