@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLayout>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -113,6 +114,30 @@ private:
     Glyph glyph;
 };
 
+// Keeps a box that can only be closed from being minimised: some window
+// managers (openbox among them) offer to minimise every dialog, whatever the
+// box asks for, and a minimised modal box would leave its main window blocked
+// with nothing on the screen to answer. It comes back at once.
+class RefuseMinimise : public QObject {
+public:
+    explicit RefuseMinimise(QWidget& window) : QObject(&window), window(window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window && event->type() == QEvent::WindowStateChange &&
+            window.isMinimized()) {
+            // After the window system's own change has been handled.
+            QMetaObject::invokeMethod(&window, &QWidget::showNormal, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window;
+};
+
 }  // namespace
 
 void SetFramesDrawn(bool drawn) {
@@ -126,7 +151,11 @@ bool FramesDrawn() {
 void FrameWindow(QWidget& window, FrameButtons buttons) {
     Qt::WindowFlags flags = window.windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (buttons == FrameButtons::MinimiseAndClose) flags |= Qt::WindowMinimizeButtonHint;
+    if (buttons == FrameButtons::MinimiseAndClose) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    } else {
+        new RefuseMinimise(window);
+    }
     if (!framesDrawn) {
         window.setWindowFlags(flags);
         return;

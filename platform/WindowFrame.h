@@ -22,9 +22,11 @@ bool FramesDrawn();
 
 // Gives window, a top-level window not shown yet, its designed frame: its flags
 // ask the window system for only the title, the buttons given and no maximise
-// box, and where the program draws the frames it gets a FrameTitleBar. The
-// frame lies around the client area: the window grows by the frame's
-// contentsMargins(), and every child keeps its position inside the client area.
+// box (a window with only a close box is put back should a window manager
+// minimise it all the same), and where the program draws the frames it gets a
+// FrameTitleBar. The frame lies around the client area: the window grows by
+// the frame's contentsMargins(), and every child keeps its position inside the
+// client area.
 // A window with a fixed size keeps that size for its client area; a window
 // that sets a fixed size later grows it by contentsMargins() itself.
 void FrameWindow(QWidget& window, FrameButtons buttons);

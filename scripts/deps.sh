@@ -15,10 +15,11 @@ korvel_package_packages=(
 )
 # To build and run every test and the benchmark: unit tests, the programs that
 # drive the real game under Xvfb and headless Weston, and the checks of its
-# desktop and AppStream files; sway for a compositor that frames windows itself.
+# desktop and AppStream files; sway for a compositor that frames windows itself,
+# openbox for a window manager on X11.
 korvel_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils weston sway
+    xvfb xauth xdotool imagemagick x11-utils weston sway openbox
     appstream desktop-file-utils
 )
 

@@ -231,6 +231,26 @@ private slots:
         }
     }
 
+    // A box that can only be closed does not stay minimised, as some window
+    // managers minimise any dialog: the blocked main window would have nothing
+    // to answer.
+    void boxesDoNotStayMinimised_data() {
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("window system's frame") << false;
+        QTest::newRow("frame of the game's own") << true;
+    }
+    void boxesDoNotStayMinimised() {
+        QFETCH(bool, drawn);
+        SetFramesDrawn(drawn);
+        for (Kind kind : {Kind::AboutBox, Kind::MessageBox}) {
+            WithWindow(kind, QStringLiteral("Well, this game is a draw.\nNobody wins."),
+                       [](QWidget& box) {
+                           box.showMinimized();
+                           QTRY_VERIFY(!box.isMinimized() && box.isVisible());
+                       });
+        }
+    }
+
     // Light and dark palettes: the title bar is drawn in the window's colours,
     // its caption in the colour of the window's text.
     void followsThePalette_data() {
