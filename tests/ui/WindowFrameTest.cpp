@@ -216,16 +216,21 @@ private slots:
             QTest::mouseRelease(titleBar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(30, 20));
             QTRY_COMPARE(window.pos(), before + QPoint(30, 20));
 
-            FrameButton(window, "Minimise")->click();
+            QAbstractButton* minimise = FrameButton(window, "Minimise");
+            QAbstractButton* close = FrameButton(window, "Close");
+            QVERIFY(minimise != nullptr && close != nullptr);
+            minimise->click();
             QTRY_VERIFY(window.isMinimized());
             window.showNormal();
-            FrameButton(window, "Close")->click();
+            close->click();
             QTRY_VERIFY(!window.isVisible());
         });
         for (Kind kind : {Kind::AboutBox, Kind::MessageBox}) {
             WithWindow(kind, QStringLiteral("Well, this game is a draw.\nNobody wins."),
                        [](QWidget& box) {
-                           QTest::mouseClick(FrameButton(box, "Close"), Qt::LeftButton);
+                           QAbstractButton* close = FrameButton(box, "Close");
+                           QVERIFY(close != nullptr);
+                           QTest::mouseClick(close, Qt::LeftButton);
                            QTRY_VERIFY(!box.isVisible());
                        });
         }
@@ -310,6 +315,7 @@ private slots:
             }
             // The minimise bar: its device rows are either all ink or all band.
             QAbstractButton* minimise = FrameButton(window, "Minimise");
+            QVERIFY(minimise != nullptr);
             const QImage button = ScreenPicture(*minimise);
             const QRgb band = button.pixel(0, 0);
             int inkRows = 0;
