@@ -51,7 +51,7 @@ void ShowMessage(const QString& text) {
     // An empty title leaves the legacy X11 title (WM_NAME) empty on some window
     // managers; naming the application explicitly shows it everywhere.
     box.setWindowTitle(QApplication::applicationDisplayName());
-    FrameWindow(box, FrameButtons::Close);
+    FrameWindow(box, FrameButtons::Close, FrameWidth::WholeCaption);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QLayout>
 #include <QMetaObject>
@@ -148,7 +149,7 @@ bool FramesDrawn() {
     return framesDrawn;
 }
 
-void FrameWindow(QWidget& window, FrameButtons buttons) {
+void FrameWindow(QWidget& window, FrameButtons buttons, FrameWidth width) {
     Qt::WindowFlags flags = window.windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (buttons == FrameButtons::MinimiseAndClose) {
@@ -162,7 +163,7 @@ void FrameWindow(QWidget& window, FrameButtons buttons) {
     }
     // Frameless alone: Qt drops the frameless hint when buttons are asked for.
     window.setWindowFlags(window.windowType() | Qt::FramelessWindowHint);
-    auto* titleBar = new FrameTitleBar(window, buttons);
+    auto* titleBar = new FrameTitleBar(window, buttons, width);
     const int border = FrameTitleBar::kBorder;
     const QMargins frame(border, border + titleBar->TitleHeight(), border, border);
     // A layout places the children inside the contents margins by itself;
@@ -178,13 +179,15 @@ void FrameWindow(QWidget& window, FrameButtons buttons) {
     }
 }
 
-FrameTitleBar::FrameTitleBar(QWidget& window, FrameButtons kind)
-    : QWidget(&window), window(window) {
+FrameTitleBar::FrameTitleBar(QWidget& window, FrameButtons kind, FrameWidth width)
+    : QWidget(&window), window(window), frameWidth(width) {
     setObjectName(QStringLiteral("FrameTitleBar"));
     setFocusPolicy(Qt::NoFocus);
     // The desktop's title font, not the window's own, which its children inherit.
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
+    // Every property its own: a font left unresolved takes the window's size.
+    titleFont.setResolveMask(QFont::AllPropertiesResolved);
     setFont(titleFont);
     titleHeight = std::max(kIconSide + 4 * kGap, fontMetrics().height() + 4 * kGap);
     titleHeight += titleHeight % 2;
@@ -213,6 +216,12 @@ QRect FrameTitleBar::CaptionRect() const {
     return QRect(left, kBorder, std::max(0, right - left), titleHeight);
 }
 
+int FrameTitleBar::WholeCaptionWidth() const {
+    // Text is laid out in fractions of a pixel; eliding counts them all.
+    const double caption = QFontMetricsF(font()).horizontalAdvance(window.windowTitle());
+    return width() - CaptionRect().width() + static_cast<int>(std::ceil(caption)) + 1;
+}
+
 QString FrameTitleBar::ShownCaption() const {
     return fontMetrics().elidedText(window.windowTitle(), Qt::ElideRight, CaptionRect().width());
 }
@@ -234,6 +243,10 @@ bool FrameTitleBar::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
             case QEvent::Resize:
                 FollowWindowSize();
+                if (frameWidth == FrameWidth::WholeCaption &&
+                    window.width() < WholeCaptionWidth()) {
+                    window.setFixedWidth(WholeCaptionWidth());
+                }
                 break;
             case QEvent::WindowTitleChange:
             case QEvent::WindowIconChange:

@@ -29,7 +29,11 @@ bool FramesDrawn();
 // client area.
 // A window with a fixed size keeps that size for its client area; a window
 // that sets a fixed size later grows it by contentsMargins() itself.
-void FrameWindow(QWidget& window, FrameButtons buttons);
+//
+// A window whose width is the platform's (a message box) widens where its
+// drawn title bar would cut its caption; a window of designed width keeps it.
+enum class FrameWidth { AsDesigned, WholeCaption };
+void FrameWindow(QWidget& window, FrameButtons buttons, FrameWidth width = FrameWidth::AsDesigned);
 
 // The frame the program draws on a frameless window: a thin outline and, at
 // the top, the title bar with the window's icon, its caption and the buttons.
@@ -40,7 +44,7 @@ class FrameTitleBar : public QWidget {
     Q_OBJECT
 
 public:
-    FrameTitleBar(QWidget& window, FrameButtons buttons);
+    FrameTitleBar(QWidget& window, FrameButtons buttons, FrameWidth width);
 
     // The width of the frame's sides and its bottom, and the title bar's height,
     // in logical pixels; both even, so that the client area starts on a whole
@@ -52,6 +56,8 @@ public:
     QString ShownCaption() const;
     // The title bar's buttons, left to right.
     QList<QAbstractButton*> Buttons() const;
+    // The window width at which the caption shows whole.
+    int WholeCaptionWidth() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +72,7 @@ private:
     QRect CaptionRect() const;
 
     QWidget& window;
+    FrameWidth frameWidth;
     int titleHeight;
     QList<QAbstractButton*> buttons;
     // A move the window system does not take over (startSystemMove refused):

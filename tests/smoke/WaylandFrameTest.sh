@@ -198,10 +198,19 @@ echo "a drag on the title bar moved the window by 50,30"
 rules='set_title("korvel-game")' about='set_title("Version Information")'
 closed='xdg_toplevel@[0-9]*\.destroy()' focus='wl_keyboard@[0-9]*\.enter('
 shown=0
+open_rules() { xdotool key F1; }
+# Help, then its first item, "Version number", once the menu is open.
+open_about() {
+    local menus
+    menus=$(count 'get_popup(')
+    xdotool key alt+h
+    wait_for_log 'get_popup(' $((menus + 1)) || fail "Alt+H opened no Help menu"
+    xdotool key Down Return
+}
 close_box() {  # what opens it, its title request, the key that closes it
     local focused
     focused=$(count "$focus")
-    xdotool key $1
+    $1
     wait_for_log "$2" $((shown / 2 + 1)) && wait_for_log "$focus" $((focused + 1)) ||
         fail "$1 showed no box"
     xdotool key "$3"
@@ -210,9 +219,8 @@ close_box() {  # what opens it, its title request, the key that closes it
     shown=$((shown + 1))
 }
 for key in Return Escape; do
-    close_box F1 "$rules" "$key"
-    # Help, then its first item, "Version number".
-    close_box "alt+h Down Return" "$about" "$key"
+    close_box open_rules "$rules" "$key"
+    close_box open_about "$about" "$key"
 done
 echo "Enter and Escape closed the rules box and the About box"
 

@@ -39,9 +39,11 @@ check_hints() {  # window, name, minimise (0/1)
 }
 check_hints "$window" "the main window" 1
 
-# Help, then its first item, "Version number".
+# Help, then its first item, "Version number", once the menu is open (a
+# second window of the game's).
 xdotool windowactivate --sync "$window" key alt+h
-sleep 0.3
+menu_open() { [ "$(xdotool search --onlyvisible --class korvel-game | wc -l)" -ge 2 ]; }
+wait_for 50 menu_open || fail "Alt+H opened no Help menu"
 xdotool key Down Return
 about_shown() { xdotool search --onlyvisible --name '^Version Information$'; }
 wait_for 50 about_shown || fail "Help, Version number showed no About box"
@@ -56,7 +58,7 @@ xdotool windowminimize "$about"
 back() { grep -q Iconic "$work/states" && grep 'window state' "$work/states" | tail -n 1 | grep -q Normal; }
 wait_for 50 back || fail "the About box stayed minimised: $(tr '\n' ' ' <"$work/states")"
 wait_for 50 about_shown || fail "the About box is not in view again"
-xdotool key Escape
+xdotool windowactivate --sync "$about" key Escape
 about_gone() { ! about_shown; }
 wait_for 50 about_gone || fail "Escape did not close the About box"
 echo "ok: main window minimise and close, About box close only and never left minimised"

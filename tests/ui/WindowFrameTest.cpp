@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -115,6 +116,14 @@ private slots:
             QCOMPARE(window.windowTitle(), caption);
             QCOMPARE(titleBar->ShownCaption(), caption);
             QCOMPARE(ButtonNames(*titleBar), buttons);
+            // In the desktop's title font, not in the window's own smaller one.
+            QCOMPARE(titleBar->font().pointSizeF(),
+                     QFontDatabase::systemFont(QFontDatabase::TitleFont).pointSizeF());
+            // The frame takes no keyboard focus from the window's controls.
+            QCOMPARE(titleBar->focusPolicy(), Qt::NoFocus);
+            for (const QAbstractButton* button : titleBar->Buttons()) {
+                QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            }
             // The buttons sit on the title bar, inside the window, in its top right.
             const QRect last = titleBar->Buttons().constLast()->geometry();
             QVERIFY(titleBar->rect().contains(titleBar->Buttons().constFirst()->geometry()));
