@@ -186,6 +186,11 @@ private slots:
                 }
             }
             QCOMPARE(framed.size(), plain.size().grownBy(frame));
+            // The frame follows the window's new width, its close box at the right.
+            FrameTitleBar* titleBar = TitleBarOf(framed);
+            QCOMPARE(titleBar->geometry(), framed.rect());
+            QCOMPARE(titleBar->Buttons().constLast()->geometry().right(),
+                     framed.width() - FrameTitleBar::kBorder - 3);
             QCOMPARE(framed.centralWidget()->size(), plain.centralWidget()->size());
             QCOMPARE(framed.centralWidget()->pos(),
                      plain.centralWidget()->pos() + QPoint(frame.left(), frame.top()));
