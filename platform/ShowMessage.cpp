@@ -1,5 +1,6 @@
 #include "ShowMessage.h"
 
+#include "WindowFrame.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,7 @@ void ShowMessage(const QString& text) {
     // An empty title leaves the legacy X11 title (WM_NAME) empty on some window
     // managers; naming the application explicitly shows it everywhere.
     box.setWindowTitle(QApplication::applicationDisplayName());
+    FrameWindow(box, FrameButtons::Close, FrameWidth::WholeCaption);
     box.exec();
 }
 

@@ -6,7 +6,7 @@
 # forms are laid out with.
 korvel_game_packages=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libwayland-dev
     fonts-dejavu-core
 )
 # To build the Debian package and check it.
@@ -14,11 +14,12 @@ korvel_package_packages=(
     dpkg-dev binutils file lintian appstream desktop-file-utils
 )
 # To build and run every test and the benchmark: unit tests, the programs that
-# drive the real game under Xvfb (alone and with openbox) and headless Weston,
-# and the checks of its desktop and AppStream files.
+# drive the real game under Xvfb and headless Weston, and the checks of its
+# desktop and AppStream files; sway for a compositor that frames windows itself,
+# openbox for a window manager on X11.
 korvel_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
-    xvfb xauth xdotool imagemagick x11-utils weston openbox
+    xvfb xauth xdotool imagemagick x11-utils weston sway openbox
     appstream desktop-file-utils
 )
 

@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "ProjectValues.h"
+#include "WindowFrame.h"
 #include "WindowPlacement.h"
 #include "ui_About.h"
 
@@ -19,6 +20,8 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::T
         label->adjustSize();
     }
     setFixedSize(246, 156);
+    // A dialog frame: it can be closed, not minimised or maximised.
+    FrameWindow(*this, FrameButtons::Close);
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     ui->OKButton->setFocus();
     // Centred on the screen by its frame, not over the window it was opened

@@ -188,7 +188,8 @@ void TKorvelForm::SetClientSize(int width, int height) {
     // The menu bar lies above the client area; it never wraps onto a second row
     // (Qt folds items that do not fit behind a button instead, and the window's
     // font keeps all four in view). Its placement keeps the window's position.
-    setFixedSize(width, height + menuBar()->sizeHint().height());
+    // A frame the program draws itself lies in the contents margins.
+    setFixedSize(QSize(width, height + menuBar()->sizeHint().height()).grownBy(contentsMargins()));
 }
 
 void TKorvelForm::Repaint() {

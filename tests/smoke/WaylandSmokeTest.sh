@@ -7,7 +7,7 @@
 #     its X11 backend on a virtual X server, where xdotool's pointer reaches the
 #     game through Weston's seat (the game itself sees no X display): one click
 #     shows the cross and the computer's ring, and the close button of the
-#     frame Qt draws ends the game with status 0.
+#     frame the game draws on Weston ends the game with status 0.
 #
 # usage: WaylandSmokeTest.sh path/to/korvel-game [screenshot.png to keep]
 # Exit 0 on success, 77 (skipped) when the tools are missing, 1 on failure.
