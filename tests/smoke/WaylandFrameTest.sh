@@ -72,18 +72,22 @@ shown_as_painted() {  # picture of the window, screenshot to take
     "$convert" "$1" -alpha off "$work/painted.png"
     [ "$("$compare" -metric AE "$work/crop.png" "$work/painted.png" null: 2>&1)" = 0 ]
 }
-gallery_shown() { grep -q '^shown ' "$work/gallery.log" || ! kill -0 "$game_pid"; }
+# Each window has logs of its own: a log of the window before, which the shell
+# may not yet have emptied for this one, would pass for it.
+gallery_shown() { grep -q '^shown ' "$gallery_log" || ! kill -0 "$game_pid"; }
 
 check_kind() {  # scale kind expected-buttons [dark]
     local scale=$1 kind=$2 buttons=$3 palette=${4:-}
     local name="x$scale-$kind${palette:+-$palette}"
+    gallery_log=$work/gallery-$name.log
+    local debug_log=$work/gallery-debug-$name.log
     env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 timeout 60 \
-        "$gallery" "$kind" "$work/painted-$name.png" $palette >"$work/gallery.log" 2>"$work/gallery-debug.log" &
+        "$gallery" "$kind" "$work/painted-$name.png" $palette >"$gallery_log" 2>"$debug_log" &
     game_pid=$!
     wait_for 150 gallery_shown && kill -0 "$game_pid" ||
-        fail "$name: not shown: $(grep -v '^\[' "$work/gallery-debug.log" | tail -n 5)"
+        fail "$name: not shown: $(grep -v '^\[' "$debug_log" | tail -n 5)"
     local report
-    report=$(grep '^shown ' "$work/gallery.log")
+    report=$(grep '^shown ' "$gallery_log")
     [[ $report =~ drawn=1\ caption=\"([^\"]*)\"\ title=\"([^\"]*)\"\ buttons=([^ ]*)\ size=([0-9]+),([0-9]+) ]] ||
         fail "$name: the game did not draw the frame itself: $report"
     [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] ||
@@ -92,9 +96,9 @@ check_kind() {  # scale kind expected-buttons [dark]
         fail "$name: buttons ${BASH_REMATCH[3]}, designed $buttons"
     local size="${BASH_REMATCH[4]}, ${BASH_REMATCH[5]}"
     # The window's surface is the window, frame included: Qt added none.
-    grep -qF "set_max_size($size)" "$work/gallery-debug.log" ||
+    grep -qF "set_max_size($size)" "$debug_log" ||
         fail "$name: the surface is not the window's size $size"
-    ! grep -q 'zxdg_toplevel_decoration' "$work/gallery-debug.log" ||
+    ! grep -q 'zxdg_toplevel_decoration' "$debug_log" ||
         fail "$name: asked Weston for a frame"
     wait_for 100 shown_as_painted "$work/painted-$name.png" "$work/shot-$name.png" ||
         fail "$name: the screen does not show the window as it painted itself"
