@@ -23,8 +23,9 @@ bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
 }
 
 int AnswerTable::Find(const Question& question, int depth) const {
-    if (buckets_.empty()) return kUnknown;
-    for (const Entry& entry : buckets_[Index(question)].ways) {
+    const std::size_t bucket = Index(question);
+    if (!buckets_ || !IsCleared(bucket)) return kUnknown;
+    for (const Entry& entry : buckets_[bucket].ways) {
         if (!Holds(entry, question)) continue;
         if (depth <= entry.falseDepth) return 0;
         if (depth >= entry.trueDepth) return 1;
@@ -36,8 +37,15 @@ int AnswerTable::Find(const Question& question, int depth) const {
 void AnswerTable::Store(const Question& question, int depth, bool answer) {
     assert(depth > 0 && depth < kNoTrueDepth);
     assert(question.cell >= 0 && question.cell <= kAnyCell);
-    if (buckets_.empty()) buckets_.resize(std::size_t{1} << kBucketBits);
-    Entry* ways = buckets_[Index(question)].ways;
+    // Not value-initialised: the pages are cleared as they are first written.
+    if (!buckets_) buckets_ = std::make_unique_for_overwrite<Bucket[]>(kBuckets);
+    const std::size_t bucket = Index(question);
+    if (!IsCleared(bucket)) {
+        const std::size_t page = bucket / kPageBuckets;
+        std::fill_n(&buckets_[page * kPageBuckets], kPageBuckets, Bucket{});
+        clearedPages_[page / 64] |= std::uint64_t{1} << (page % 64);
+    }
+    Entry* ways = buckets_[bucket].ways;
     Entry* entry =
         std::find_if(ways, ways + kWays, [&](const Entry& e) { return Holds(e, question); });
     if (entry == ways + kWays) {
@@ -64,7 +72,7 @@ void AnswerTable::Store(const Question& question, int depth, bool answer) {
 void AnswerTable::Clear() {
     // After the counter wraps round, an entry of long ago would look current.
     if (++generation_ == 0) {
-        std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+        clearedPages_.fill(0);
         generation_ = 1;
     }
 }
