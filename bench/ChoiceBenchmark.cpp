@@ -113,7 +113,8 @@ void FirstMove(benchmark::State& state, const Case& c) {
     }
 }
 
-// Collects the mean time of every run while the console shows the usual lines.
+// Collects the time of every run, the least over repetitions
+// (--benchmark_repetitions), while the console shows the usual lines.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     // A custom reporter does not see --benchmark_color; colour only a terminal.
@@ -121,8 +122,11 @@ public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            seconds[run.run_name.function_name] =
+            if (run.run_type != Run::RT_Iteration) continue;
+            const double time =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            auto [it, inserted] = seconds.emplace(run.run_name.function_name, time);
+            if (!inserted) it->second = std::min(it->second, time);
         }
         ConsoleReporter::ReportRuns(runs);
     }

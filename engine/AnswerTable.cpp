@@ -34,8 +34,9 @@ bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
 }
 
 int AnswerTable::Find(const Question& question, int depth) const {
-    if (buckets.empty()) return kUnknown;
-    for (const Entry& entry : buckets[Index(question)].ways) {
+    const std::size_t bucket = Index(question);
+    if (!buckets || !IsCleared(bucket)) return kUnknown;
+    for (const Entry& entry : buckets[bucket].ways) {
         if (!Holds(entry, question)) continue;
         if (depth <= entry.falseDepth) return 0;
         if (depth >= entry.trueDepth) return 1;
@@ -47,8 +48,15 @@ int AnswerTable::Find(const Question& question, int depth) const {
 void AnswerTable::Store(const Question& question, int depth, bool answer) {
     assert(depth > 0 && depth < kNoTrueDepth);
     assert(question.cell >= 0 && question.cell <= kAnyCell);
-    if (buckets.empty()) buckets.resize(std::size_t{1} << kBucketBits);
-    Entry* ways = buckets[Index(question)].ways;
+    // Not value-initialised: the pages are cleared as they are first written.
+    if (!buckets) buckets = std::make_unique_for_overwrite<Bucket[]>(kBuckets);
+    const std::size_t bucket = Index(question);
+    if (!IsCleared(bucket)) {
+        const std::size_t page = bucket / kPageBuckets;
+        std::fill_n(&buckets[page * kPageBuckets], kPageBuckets, Bucket{});
+        clearedPages[page / 64] |= std::uint64_t{1} << (page % 64);
+    }
+    Entry* ways = buckets[bucket].ways;
     Entry* entry =
         std::find_if(ways, ways + kWays, [&](const Entry& e) { return Holds(e, question); });
     if (entry == ways + kWays) {
@@ -75,7 +83,7 @@ void AnswerTable::Store(const Question& question, int depth, bool answer) {
 void AnswerTable::Clear() {
     // After the counter wraps round, an entry of long ago would look current.
     if (++generation == 0) {
-        std::fill(buckets.begin(), buckets.end(), Bucket{});
+        clearedPages.fill(0);
         generation = 1;
     }
 }

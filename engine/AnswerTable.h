@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 // Answers of the forced-line search remembered for the length of one
 // computer's move, on boards of up to 64 cells, where the search can grow
@@ -40,15 +41,22 @@ public:
 
 private:
     static constexpr int kBucketBits = 13;
+    static constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
     static constexpr int kWays = 2;
+    // Buckets are cleared a page at a time, when a page is first written: a
+    // move that asks few questions does not pay for clearing the whole table.
+    static constexpr std::size_t kPageBuckets = 64;
+    static constexpr std::size_t kPages = kBuckets / kPageBuckets;
 
+    // Plain data: a page's entries hold whatever the memory held until the
+    // page is cleared.
     struct Entry {
-        std::uint64_t attacker = 0;
-        std::uint64_t defender = 0;
-        std::uint32_t generation = 0;  // entries of older moves are empty
-        std::uint8_t cell = 0;
-        std::int8_t falseDepth = 0;  // largest depth known false; depth 0 always is
-        std::int8_t trueDepth = 0;   // smallest depth known true
+        std::uint64_t attacker;
+        std::uint64_t defender;
+        std::uint32_t generation;  // entries of older moves are empty
+        std::uint8_t cell;
+        std::int8_t falseDepth;  // largest depth known false; depth 0 always is
+        std::int8_t trueDepth;   // smallest depth known true
     };
     // One cache line: a question costs one line of memory, whichever way it
     // is found.
@@ -57,10 +65,17 @@ private:
     };
     static_assert(sizeof(Bucket) == 64, "a bucket fills one cache line");
 
+    static_assert(kBuckets % kPageBuckets == 0 && kPages % 64 == 0);
+
     static std::size_t Index(const Question& question);
     bool Holds(const Entry& entry, const Question& question) const;
+    bool IsCleared(std::size_t bucket) const {
+        const std::size_t page = bucket / kPageBuckets;
+        return (clearedPages[page / 64] >> (page % 64) & 1) != 0;
+    }
 
     // Allocated on first use: most engines never search deep enough to need it.
-    std::vector<Bucket> buckets;
+    std::unique_ptr<Bucket[]> buckets;
+    std::array<std::uint64_t, kPages / 64> clearedPages{};
     std::uint32_t generation = 1;
 };

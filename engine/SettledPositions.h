@@ -26,7 +26,12 @@ struct Class {
 };
 
 inline constexpr Class kClasses[] = {
-    {4, 2, 2, 0}, {4, 3, 3, 6}, {5, 2, 2, 0}, {5, 3, 0, 0}, {6, 2, 1, 0},
+    {4, 2, 2, 0},  // at most two marks of each side: nothing is forced
+    {4, 3, 3, 6},  // at most three of each: no line first forced deeper than 6
+    {4, 4, 0, 6},  // four of one side, none of the other: none deeper than 6
+    {5, 2, 2, 0},  // at most two of each: nothing is forced
+    {5, 3, 0, 0},  // three of one side, none of the other: nothing is forced
+    {6, 2, 1, 0},  // two of one side, one of the other: nothing is forced
 };
 
 // The deepest search depth at which a question on `board` (size * size mark

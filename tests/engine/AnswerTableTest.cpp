@@ -57,4 +57,30 @@ TEST(AnswerTable, NeverAnswersAnotherQuestion) {
     EXPECT_EQ(table.Find(stored.back(), 8), 1);
 }
 
+// A table's memory is not cleared when it is allocated; a new table, which
+// may well get an old one's memory back, must still know nothing, and then
+// remember what it is told.
+TEST(AnswerTable, NewTableKnowsNothingOfAnOldOne) {
+    std::mt19937_64 rng(5);
+    std::vector<Question> questions;
+    for (int i = 0; i < 20000; ++i)
+        questions.push_back({rng(), rng(), static_cast<int>(rng() % 64)});
+    for (int round = 0; round < 3; ++round) {
+        AnswerTable table;
+        for (const Question& question : questions)
+            ASSERT_EQ(table.Find(question, 8), AnswerTable::kUnknown) << "round " << round;
+        // Only the first question's page is written: every other page stays
+        // as the memory came.
+        table.Store(questions[0], 8, true);
+        for (const Question& question : questions) {
+            ASSERT_EQ(table.Find(question, 8),
+                      &question == &questions[0] ? 1 : AnswerTable::kUnknown)
+                << "round " << round;
+        }
+        for (const Question& question : questions)
+            table.Store(question, 8, true);
+        EXPECT_EQ(table.Find(questions.back(), 8), 1);
+    }
+}
+
 }  // namespace
