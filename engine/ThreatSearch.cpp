@@ -94,7 +94,7 @@ private:
     void PutMark(int cell, int side);
     void TakeMark(int cell);
 
-    // Step by step, as argued at each.
+    // The search in the steps numbered at Search, and the replies it tries.
     bool Search(int depth, int cell, int attacker);
     bool EveryReplyFails(int depth, int attacker);
     bool AttackerGoesOn(int depth, int reply, int attacker);
