@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,9 +19,12 @@ class ThreatSearch;
 //
 // Callers that break the contract are refused, not obeyed: a cell off the
 // board is answered with false or 0 and changes nothing; depths and levels
-// above the highest level are taken as the highest; only kFree is free, and
-// any byte other than the three marks belongs to neither side; the computer
-// never writes outside the board, over a mark or after the game is over.
+// above the highest level are taken as the highest, and rescoring at depth 0
+// or below is refused; only kFree is free, any byte other than the three
+// marks belongs to neither side and is counted for nobody, and the search
+// questions refuse sides other than "C" and "P", one each; the computer never
+// writes outside the board, over a mark or after the game is over, and a
+// refused move draws no random number.
 // Fields written from outside that no longer agree with one another (a size
 // the engine was not built for, an array of the wrong length, an occupied
 // cell's score that a free cell's can reach) make every operation refuse,

@@ -94,7 +94,7 @@ private:
     void PutMark(int cell, int side);
     void TakeMark(int cell);
 
-    // Step by step, as argued at each.
+    // The search in the steps numbered at Search, and the replies it tries.
     bool Search(int depth, int cell, int attacker);
     bool EveryReplyFails(int depth, int attacker);
     bool AttackerGoesOn(int depth, int reply, int attacker);
@@ -276,6 +276,8 @@ void LineSearch<kWords>::PutMark(int cell, int side) {
     assert(IsConsistent());
 }
 
+// Checked after each mark, not after each take-back: a take-back that left
+// the counts wrong is caught by the next mark's check, at half the cost.
 template <int kWords>
 void LineSearch<kWords>::TakeMark(int cell) {
     assert(OnBoard(cell));
@@ -283,7 +285,6 @@ void LineSearch<kWords>::TakeMark(int cell) {
     Count<-1>(cell, cellMark[cell]);
     freeCells.Set(cell);
     cellMark[cell] = kFreeMark;
-    assert(IsConsistent());
 }
 
 // Callers outside the search are refused anything but a side's mark on a

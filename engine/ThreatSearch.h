@@ -27,8 +27,8 @@
 // small boards alone carry the answer table and the symmetries. Create picks
 // the instantiation from the size at run time, and this interface keeps the
 // template, its tables and its includes out of Korvel.h. Only the entry calls
-// are virtual, once per question; the recursion inside is not, so the seam
-// costs nothing measurable. Tests drive the search through it directly.
+// are virtual, one indirect call per question; the recursion inside is not.
+// Tests drive the search through it directly.
 class ThreatSearch {
 public:
     static constexpr int kComputerSide = 0;

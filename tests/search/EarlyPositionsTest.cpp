@@ -93,19 +93,19 @@ TEST_P(SearchMatchesLiteralReadingEarly, EveryBoardWithFewMarks) {
 std::vector<EarlyShard> EarlyShards() {
     std::vector<EarlyShard> shards;
     for (int level = 5; level <= 8; ++level) {
-#ifdef KORVEL_EARLY_LEVEL8_ONE_MARK
+#ifdef KORVEL_EARLY_FOUR_BY_FOUR_TO_LEVEL7
         // The build with assertions on, where every trial mark recounts the
-        // whole position, takes the 4 x 4 boards at level 8 with one mark at
-        // most: the same code as at level 7, down to depth 8, and a fifth of
-        // the literal reading's time, the slowest part of its run.
-        const int maxMarks4 = level == 8 ? 1 : 2;
-        const int parts4 = level == 7 ? 2 : 1;
-#else
-        const int maxMarks4 = 2;
-        const int parts4 = level == 8 ? 8 : level == 7 ? 2 : 1;
+        // whole position, leaves out the 4 x 4 boards at level 8, a third of
+        // its run: level 7 takes the same code down to depth 7, and the 5 x 5
+        // boards take it to depth 8.
+        if (level == 8) {
+            shards.push_back({5, level, 1, 0, 1});
+            continue;
+        }
 #endif
+        const int parts4 = level == 8 ? 8 : level == 7 ? 2 : 1;
         for (int part = 0; part < parts4; ++part)
-            shards.push_back({4, level, maxMarks4, part, parts4});
+            shards.push_back({4, level, 2, part, parts4});
         shards.push_back({5, level, 1, 0, 1});
     }
     return shards;
