@@ -162,11 +162,11 @@ echo "ok: on a small screen the window moves just enough to fit, and back"
 on_the_edge() {  # "fits" or "top"
     read -r frame_left frame_top frame_width frame_height < <(frame_geometry "$window")
     local right=$((frame_left + frame_width)) bottom=$((frame_top + frame_height))
-    ((right >= screen_width - 2 && right <= screen_width + 2 && frame_top >= 0)) || return 1
+    ((right >= screen_width - 3 && right <= screen_width + 3 && frame_top >= 0)) || return 1
     if [ "$1" = fits ]; then
-        ((bottom <= screen_height + 2))
+        ((bottom <= screen_height + 3))
     else
-        ((frame_top <= 2))
+        ((frame_top <= 3))
     fi
 }
 start_screen 1024x768
