@@ -61,7 +61,8 @@ void WindowPlacement::Place() {
     frame.moveTopLeft(wanted);
     placedAt = rule(frame, screen->availableGeometry());
     const QPoint position = placedAt + InnerOffset();
-    if (position != window.pos()) window.move(position);
+    moving = position != window.pos();
+    if (moving) window.move(position);
 }
 
 QPoint WindowPlacement::InnerOffset() const {
@@ -97,6 +98,10 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
             if (Frame().size() != placedFrame) {
                 // The window manager's new frame.
                 Place();
+            } else if (moving) {
+                // Until the window arrives where it was sent, the positions
+                // reported are those it had on its way.
+                moving = Frame().topLeft() != placedAt;
             } else if (Frame().topLeft() != placedAt && !FrameMargins(window).isNull()) {
                 // The same frame elsewhere: the user moved the window there.
                 // (Before the window manager has framed the window, nobody

@@ -58,6 +58,8 @@ private:
     QPoint placedAt;
     QSize placedFrame;
     bool shownBefore = false;
+    // Sent to placedAt and not there yet.
+    bool moving = false;
 };
 
 // The rule of a window that keeps its position: it stays where it is meant to

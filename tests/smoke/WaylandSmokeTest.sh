@@ -160,8 +160,7 @@ read -r close_x close_y < <(find_on_screen "
     }") || true
 [ -n "${close_x:-}" ] || fail "no close button above the board"
 xdotool mousemove "$close_x" "$close_y" click 1
-ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-wait_for 300 ended || fail "the game did not end when its window was closed"
+wait_for 300 game_ended || fail "the game did not end when its window was closed"
 status=0
 wait "$game_pid" || status=$?
 game_pid=
