@@ -57,6 +57,15 @@ void WindowPlacement::Place() {
     const QScreen* screen = window.screen();
     if (screen == nullptr) return;
     QRect frame = Frame();
+    // Anywhere else than where it was put, framed then and now, the window was
+    // moved by the user: that is where it is meant to be from now on. (Before
+    // the window manager has framed it, and on its way to where it was sent,
+    // Qt and the window manager are still placing it.)
+    const bool framed = !FrameMargins(window).isNull();
+    if (framed && placedFramed && !moving && frame.topLeft() != placedAt) {
+        wanted = frame.topLeft();
+    }
+    placedFramed = framed;
     placedFrame = frame.size();
     frame.moveTopLeft(wanted);
     placedAt = rule(frame, screen->availableGeometry());
@@ -98,16 +107,9 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
             if (Frame().size() != placedFrame) {
                 // The window manager's new frame.
                 Place();
-            } else if (moving) {
-                // Until the window arrives where it was sent, the positions
-                // reported are those it had on its way.
-                moving = Frame().topLeft() != placedAt;
-            } else if (Frame().topLeft() != placedAt && !FrameMargins(window).isNull()) {
-                // The same frame elsewhere: the user moved the window there.
-                // (Before the window manager has framed the window, nobody
-                // can: Qt and the window manager are still placing it.)
-                wanted = Frame().topLeft();
-                placedAt = wanted;
+            } else if (moving && Frame().topLeft() == placedAt) {
+                // Arrived where it was sent.
+                moving = false;
             }
             break;
         default:

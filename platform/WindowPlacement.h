@@ -30,7 +30,8 @@ QMargins ExpectedFrameMargins(const QWidget& window);
 // the screen's available area, and answers the frame's top-left corner. The
 // window is placed when it is shown, whenever its size changes, and again when
 // the window manager puts a frame around it after it was shown, so that the
-// frame, not the bare window, lands where the rule says.
+// frame, not the bare window, lands where the rule says. A move by the user is
+// kept: the next placement starts from there.
 class WindowPlacement : public QObject {
 public:
     using Rule = std::function<QPoint(const QRect& frame, const QRect& available)>;
@@ -58,6 +59,8 @@ private:
     QPoint placedAt;
     QSize placedFrame;
     bool shownBefore = false;
+    // Whether the window had its frame when it was last placed.
+    bool placedFramed = false;
     // Sent to placedAt and not there yet.
     bool moving = false;
 };
