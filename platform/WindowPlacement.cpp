@@ -49,7 +49,7 @@ QMargins ExpectedFrameMargins(const QWidget& window) {
 }
 
 WindowPlacement::WindowPlacement(QWidget& window, Rule rule)
-    : QObject(&window), window(window), rule(std::move(rule)) {
+    : QObject(&window), window(window), rule(std::move(rule)), wanted(window.pos()) {
     window.installEventFilter(this);
 }
 
@@ -57,21 +57,33 @@ void WindowPlacement::Place() {
     const QScreen* screen = window.screen();
     if (screen == nullptr) return;
     QRect frame = Frame();
-    if (!wanted) wanted = frame.topLeft();
+    // Anywhere else than where it was put, framed then and now, the window was
+    // moved by the user: that is where it is meant to be from now on. (Before
+    // the window manager has framed it, and on its way to where it was sent,
+    // Qt and the window manager are still placing it.)
+    const bool framed = !FrameMargins(window).isNull();
+    if (framed && placedFramed && !moving && frame.topLeft() != placedAt) {
+        wanted = frame.topLeft();
+    }
+    placedFramed = framed;
     placedFrame = frame.size();
-    frame.moveTopLeft(*wanted);
+    frame.moveTopLeft(wanted);
     placedAt = rule(frame, screen->availableGeometry());
     const QPoint position = placedAt + InnerOffset();
-    if (position != window.pos()) window.move(position);
+    moving = position != window.pos();
+    if (moving) window.move(position);
 }
 
 QPoint WindowPlacement::InnerOffset() const {
-    // Qt places a window by its frame's corner, with the frame it knows of:
-    // none for a window it has made but never seen framed, which the window
-    // manager then frames around the corner given. Before Qt makes the window,
-    // and once it knows the frame, the corner is the frame's.
-    if (!window.testAttribute(Qt::WA_WState_Created) || !FrameMargins(window).isNull()) return {};
-    const QMargins expected = ExpectedFrameMargins(window);
+    // Qt places a window it has made by its inner corner moved out by the
+    // frame it has taken in: none for a window it never saw framed, which the
+    // window manager then frames around that corner, and at times not yet the
+    // frame it knows of. A window it has not shown yet, and one it has not
+    // made, it places by the frame's corner.
+    if (!window.testAttribute(Qt::WA_WState_Created)) return {};
+    const QMargins own = FrameMargins(window);
+    if (!own.isNull() && !shownBefore) return {};
+    const QMargins expected = own.isNull() ? ExpectedFrameMargins(window) : own;
     const QPoint known = window.geometry().topLeft() - window.pos();
     return QPoint(expected.left(), expected.top()) - known;
 }
@@ -85,6 +97,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
             Place();
+            shownBefore = true;
             break;
         case QEvent::Resize:
             if (window.isVisible()) Place();
@@ -94,10 +107,9 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
             if (Frame().size() != placedFrame) {
                 // The window manager's new frame.
                 Place();
-            } else if (Frame().topLeft() != placedAt) {
-                // The same frame elsewhere: the user moved the window there.
-                wanted = Frame().topLeft();
-                placedAt = *wanted;
+            } else if (moving && Frame().topLeft() == placedAt) {
+                // Arrived where it was sent.
+                moving = false;
             }
             break;
         default:

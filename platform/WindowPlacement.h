@@ -6,7 +6,6 @@
 #include <QSize>
 
 #include <functional>
-#include <optional>
 
 class QEvent;
 class QMargins;
@@ -26,11 +25,13 @@ QMargins ExpectedFrameMargins(const QWidget& window);
 
 // Keeps a top-level window at the place a rule gives for its frame. The rule
 // has the frame (in screen coordinates, at the corner where the window is
-// meant to be: where it was first placed, or where the user last moved it) and
+// meant to be: where it was when the placement began, or where the user last
+// moved it) and
 // the screen's available area, and answers the frame's top-left corner. The
 // window is placed when it is shown, whenever its size changes, and again when
 // the window manager puts a frame around it after it was shown, so that the
-// frame, not the bare window, lands where the rule says.
+// frame, not the bare window, lands where the rule says. A move by the user is
+// kept: the next placement starts from there.
 class WindowPlacement : public QObject {
 public:
     using Rule = std::function<QPoint(const QRect& frame, const QRect& available)>;
@@ -51,11 +52,17 @@ private:
 
     QWidget& window;
     Rule rule;
-    // Where the frame's corner is meant to be, once the window was placed.
-    std::optional<QPoint> wanted;
+    // Where the frame's corner is meant to be: where the window was when the
+    // placement began, or where the user last moved it.
+    QPoint wanted;
     // The frame's corner and size as last placed.
     QPoint placedAt;
     QSize placedFrame;
+    bool shownBefore = false;
+    // Whether the window had its frame when it was last placed.
+    bool placedFramed = false;
+    // Sent to placedAt and not there yet.
+    bool moving = false;
 };
 
 // The rule of a window that keeps its position: it stays where it is meant to

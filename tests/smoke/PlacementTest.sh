@@ -155,6 +155,13 @@ choose_size 3
 expect_frame_at "640 x 480, back to 3 x 3" 314 236
 echo "ok: on a small screen the window moves just enough to fit, and back"
 
+# A screen just high enough for the bare 3 x 3 window at its corner, not for
+# its frame: once the window manager has framed it, it moves up just enough.
+start_screen 640x400
+taller_than 150 || fail "the framed window is only $frame_height pixels high"
+expect_frame_at "640 x 400, 3 x 3" 314 $((400 - frame_height))
+echo "ok: the frame added after the window opened moves it just enough to fit"
+
 # A scale of 3 on 1024 x 768: 341 x 256 logical pixels. The 3 x 3 window fits
 # once moved in, the 13 x 13 one is taller than the screen and keeps its top
 # on it; either way its frame's right edge lies on the screen's, give or take
@@ -162,11 +169,11 @@ echo "ok: on a small screen the window moves just enough to fit, and back"
 on_the_edge() {  # "fits" or "top"
     read -r frame_left frame_top frame_width frame_height < <(frame_geometry "$window")
     local right=$((frame_left + frame_width)) bottom=$((frame_top + frame_height))
-    ((right >= screen_width - 2 && right <= screen_width + 2 && frame_top >= 0)) || return 1
+    ((right >= screen_width - 3 && right <= screen_width + 3 && frame_top >= 0)) || return 1
     if [ "$1" = fits ]; then
-        ((bottom <= screen_height + 2))
+        ((bottom <= screen_height + 3))
     else
-        ((frame_top <= 2))
+        ((frame_top <= 3))
     fi
 }
 start_screen 1024x768

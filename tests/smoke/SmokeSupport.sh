@@ -96,6 +96,8 @@ show_game_window() {
         fail "the game's window did not appear; its output: $(cat "$work/game.log")"
     window=$(xdotool search --onlyvisible --name '^Korvel Game$' | head -n 1)
 }
+# The game this test started has ended.
+game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 game_window_shown() {
     kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
     xdotool search --onlyvisible --name '^Korvel Game$'

@@ -173,8 +173,7 @@ echo "ok: F1 shows the rules, and a held Enter that closes them keeps the game"
 # manager here to give the keyboard focus back to the window when a box closes.
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
-ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-wait_for 300 ended || fail "Ctrl+Q did not close the game"
+wait_for 300 game_ended || fail "Ctrl+Q did not close the game"
 status=0
 wait "$game_pid" || status=$?
 game_pid=

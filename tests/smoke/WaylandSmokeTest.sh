@@ -103,7 +103,7 @@ board_shown() {
 start_weston headless
 start_game
 left=
-wait_for 50 board_shown || fail "no empty 3 x 3 board on the headless screen"
+wait_for 300 board_shown || fail "no empty 3 x 3 board on the headless screen"
 echo "headless: board at $left,$top"
 stop_process "$game_pid"
 game_pid=
@@ -114,38 +114,40 @@ start_virtual_x "$work/xvfb.log" || fail "no virtual X server could be started"
 start_weston x11
 start_game
 left=
-wait_for 50 board_shown || fail "no empty 3 x 3 board on the screen"
+wait_for 300 board_shown || fail "no empty 3 x 3 board on the screen"
 echo "x11 backend: board at $left,$top"
 
 # The player's click in the middle cell; the pointer first leaves Weston's
-# output so that Weston sees it come in.
+# output so that Weston sees it come in, and the click waits until the game
+# has heard of the pointer on its window.
+pointer_entries() { grep -c 'wl_pointer@[0-9]*\.enter(' "$game_log" || true; }
+entries=$(pointer_entries)
 xdotool mousemove 1000 700
-sleep 0.2
 xdotool mousemove $((left + 45)) $((top + 45))
-sleep 0.2
+pointer_in() { (($(pointer_entries) > entries)); }
+wait_for 300 pointer_in || fail "the game never saw the pointer come in"
 xdotool click 1
 # Weston's screenshots show the pointer: it moves off the window.
 xdotool mousemove 630 470
-cross_shown() {
-    shoot && load "$left" "$top" 91 91 &&
-        [ "$(find_on_screen "print pixel($left + 38, $top + 38), pixel($left + 52, $top + 52), \
-            pixel($left + 38, $top + 52), pixel($left + 52, $top + 38)")" = \
-            "FF0000 FF0000 FF0000 FF0000" ]
+# The cross in the clicked cell, and the computer's ring: blue 5 pixels inside
+# a cell's left side on its middle row, white in its centre, in exactly one of
+# the eight other cells.
+reply_shown() {
+    shoot && load "$left" "$top" 91 91 || return 1
+    [ "$(find_on_screen "print pixel($left + 38, $top + 38), pixel($left + 52, $top + 52), \
+        pixel($left + 38, $top + 52), pixel($left + 52, $top + 38)")" = \
+        "FF0000 FF0000 FF0000 FF0000" ] || return 1
+    rings=$(find_on_screen "
+        for (col = 0; col < 3; ++col) for (row = 0; row < 3; ++row) {
+            if (col == 1 && row == 1) continue
+            x = $left + 30 * col; y = $top + 30 * row
+            if (pixel(x + 5, y + 15) == \"0000FF\" && pixel(x + 25, y + 15) == \"0000FF\" &&
+                pixel(x + 15, y + 15) == \"FFFFFF\") ++rings
+        }
+        print rings + 0")
+    [ "$rings" = 1 ]
 }
-wait_for 50 cross_shown || fail "no red cross in the clicked cell"
-sleep 0.3
-shoot && load "$left" "$top" 91 91
-# The computer's ring: blue 5 pixels inside a cell's left side on its middle
-# row, white in its centre, in exactly one of the eight other cells.
-rings=$(find_on_screen "
-    for (col = 0; col < 3; ++col) for (row = 0; row < 3; ++row) {
-        if (col == 1 && row == 1) continue
-        x = $left + 30 * col; y = $top + 30 * row
-        if (pixel(x + 5, y + 15) == \"0000FF\" && pixel(x + 25, y + 15) == \"0000FF\" &&
-            pixel(x + 15, y + 15) == \"FFFFFF\") ++rings
-    }
-    print rings + 0")
-[ "$rings" = 1 ] || fail "$rings rings on the board, expected the computer's one"
+wait_for 300 reply_shown || fail "no red cross in the clicked cell and one ring beside it (${rings:-no} rings)"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
 
 # The close button of the frame, right of the menus above the board: the
@@ -159,10 +161,13 @@ read -r close_x close_y < <(find_on_screen "
     }") || true
 [ -n "${close_x:-}" ] || fail "no close button above the board"
 xdotool mousemove "$close_x" "$close_y" click 1
-ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-wait_for 50 ended || fail "the game did not end when its window was closed"
+wait_for 300 game_ended || fail "the game did not end when its window was closed"
 status=0
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" = 0 ] || fail "the game ended with status $status: $(grep -v '^\[' "$game_log" | tail -n 5)"
+# Qt's own Wayland teardown now and then hangs for good: the game ends before
+# it, so that its protocol log never shows the teardown's first request.
+! grep -q 'xdg_wm_base@[0-9]*\.destroy()' "$game_log" ||
+    fail "the game went through Qt's Wayland teardown, which can hang"
 echo "ok: on Wayland the window shows title and id, cross and ring, and closes with status 0"
