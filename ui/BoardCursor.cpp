@@ -17,9 +17,8 @@ namespace {
 // The cursor's colour: none of the board's black, white, red and blue, and dark
 // enough to stand out on the white cells.
 constexpr TColor kCursorColour = 0x008000;  // green
-// The frame takes the two pixel rings just inside the cell's grid lines; the
-// marks keep 3 pixels clear of the lines, so the frame never touches them.
-constexpr int kCursorWidth = 2;
+// The frame is the ring of pixels just inside the cell's grid lines: the marks
+// keep 2 more pixels clear of it, so it touches neither at any scale.
 
 }  // namespace
 
@@ -92,13 +91,8 @@ QString BoardCursor::CellPlace(int col, int row) {
 
 void BoardCursor::DrawCursor(TCanvas& canvas) const {
     if (!CursorShown() || grid == nullptr) return;
-    const int left = grid->left + cursor.x() * grid->cellWidth;
-    const int top = grid->top + cursor.y() * grid->cellHeight;
-    canvas.Brush.Color = kCursorColour;
-    for (int inset = 1; inset <= kCursorWidth; ++inset) {
-        canvas.FrameRect({left + inset, top + inset, left + grid->cellWidth + 1 - inset,
-                          top + grid->cellHeight + 1 - inset});
-    }
+    grid->PaintCell(canvas, static_cast<std::int16_t>(cursor.x()),
+                    static_cast<std::int16_t>(cursor.y()), kCursorColour, false);
 }
 
 bool BoardCursor::event(QEvent* event) {
@@ -114,8 +108,6 @@ bool BoardCursor::event(QEvent* event) {
 bool BoardCursor::BoardKey(QKeyEvent& press) {
     using GameKeys::Command;
     const auto command = GameKeys::CommandFor(GameKeys::Scope::Board, press);
-    const bool repeat = IsRepeat(press);
-    releasedKey = 0;
     if (!command) return false;
     const int last = size - 1;
     const QPoint at = cursor;
@@ -124,8 +116,9 @@ bool BoardCursor::BoardKey(QKeyEvent& press) {
             emit Leave();
             return true;
         case Command::Play:
-            // Held down, the key plays once.
-            if (repeat) return true;
+            // Held down, the key plays once; its repeats would only meet the
+            // cell it has just filled.
+            if (press.isAutoRepeat()) return true;
             keyUsed = true;
             emit CursorChanged();
             emit Play(cursor.x(), cursor.y());
@@ -182,19 +175,6 @@ void BoardCursor::FocusCursorCell() {
         QAccessibleEvent focus(cell, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
-}
-
-bool BoardCursor::IsRepeat(const QKeyEvent& press) const {
-    if (press.isAutoRepeat()) return true;
-    // A repeat that comes unmarked on a busy machine: its release and press
-    // carry one time. Events made without a time (0) are never repeats.
-    return press.key() == releasedKey && press.timestamp() == releaseTime && releaseTime != 0;
-}
-
-void BoardCursor::keyReleaseEvent(QKeyEvent* event) {
-    releasedKey = event->key();
-    releaseTime = event->timestamp();
-    QWidget::keyReleaseEvent(event);
 }
 
 bool BoardCursor::eventFilter(QObject* watched, QEvent* event) {

@@ -66,7 +66,6 @@ signals:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -76,7 +75,6 @@ private:
     void MoveCursor(QPoint to);
     // Sends the accessibility focus to the cursor's cell.
     void FocusCursorCell();
-    bool IsRepeat(const QKeyEvent& press) const;
 
     const Korvel* game = nullptr;
     const GridObject* grid = nullptr;
@@ -86,8 +84,4 @@ private:
     QWidget* entrance = nullptr;
     // The marks as screen readers last heard of them, row-major.
     std::vector<QString> reportedContent;
-    // The key and time of the release just before, if the last key event was
-    // one: a held key repeats as a release and a press of the same time.
-    int releasedKey = 0;
-    quint64 releaseTime = 0;
 };

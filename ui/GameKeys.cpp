@@ -20,6 +20,7 @@ const std::vector<Row>& Table() {
                         "focus unless the board has it")},
         {Scope::ResetButton,
          {{Qt::Key_Tab, EnterBoard},
+          {Qt::ShiftModifier | Qt::Key_Tab, EnterBoard},
           {Qt::Key_Left, EnterBoard},
           {Qt::Key_Right, EnterBoard},
           {Qt::Key_Up, EnterBoard},

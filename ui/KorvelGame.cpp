@@ -274,14 +274,14 @@ void TKorvelForm::FormPaint() {
 }
 
 void TKorvelForm::FormClick(QPoint pixel) {
+    // A click leaves the keyboard on the button, even one that plays nothing.
+    FocusResetButton();
     std::int16_t col = 0;
     std::int16_t row = 0;
     if (!grid->HitTest(static_cast<std::int16_t>(pixel.x()), static_cast<std::int16_t>(pixel.y()),
                        &col, &row)) {
         return;
     }
-    // A click leaves the keyboard on the button, even one that plays nothing.
-    FocusResetButton();
     PlayCell(col, row);
 }
 
