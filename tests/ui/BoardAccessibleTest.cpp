@@ -215,12 +215,12 @@ private slots:
         for (const Heard& event : Of(QAccessible::NameChanged)) {
             if (event.role == QAccessible::Cell) renamed << event.description + ": " + event.name;
         }
+        QStringList expected{
+            QStringLiteral("row 2, column 2: cross"),
+            QStringLiteral("row %1, column %2: ring").arg(ring.y() + 1).arg(ring.x() + 1)};
         renamed.sort();
-        QCOMPARE(
-            renamed,
-            (QStringList{
-                QStringLiteral("row 2, column 2: cross"),
-                QStringLiteral("row %1, column %2: ring").arg(ring.y() + 1).arg(ring.x() + 1)}));
+        expected.sort();
+        QCOMPARE(renamed, expected);
 
         // A move that wins tells only the cross, and the message follows.
         BoardText::SetBoard(*form->game, Rows{"PP.", "CC.", "..."});
