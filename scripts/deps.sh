@@ -14,12 +14,14 @@ korvel_package_packages=(
     dpkg-dev file lintian
 )
 # To build and run every test and the benchmark: unit tests, the programs that
-# drive the real game under Xvfb and headless Weston, and the checks of its
-# desktop and AppStream files.
+# drive the real game under Xvfb and headless Weston, the checks of its
+# desktop and AppStream files, and the board as screen readers see it (an
+# accessibility bus in a D-Bus session of its own, read through AT-SPI).
 korvel_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils weston
     appstream desktop-file-utils
+    python3-pyatspi at-spi2-core dbus
 )
 
 korvel_install_missing() {  # package names
