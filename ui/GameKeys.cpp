@@ -16,8 +16,8 @@ const std::vector<Row>& Table() {
          {{Qt::Key_Return, PressButton},
           {Qt::Key_Enter, PressButton},
           {Qt::Key_Space, PressButton}},
-         QStringLiteral("start a new game, on the \"Reset The Game\" button, which has the "
-                        "focus unless the board has it")},
+         QStringLiteral("on the \"Reset The Game\" button, which has the focus unless the "
+                        "board has it: start a new game")},
         {Scope::ResetButton,
          {{Qt::Key_Tab, EnterBoard},
           {Qt::ShiftModifier | Qt::Key_Tab, EnterBoard},
@@ -25,7 +25,7 @@ const std::vector<Row>& Table() {
           {Qt::Key_Right, EnterBoard},
           {Qt::Key_Up, EnterBoard},
           {Qt::Key_Down, EnterBoard}},
-         QStringLiteral("move from the button onto the board")},
+         QStringLiteral("on the button: go onto the board, where a frame shows the cursor")},
         {Scope::Board,
          {{Qt::Key_Left, CursorLeft},
           {Qt::Key_Right, CursorRight},
@@ -61,8 +61,8 @@ const std::vector<Row>& Table() {
          {{Qt::Key_Return, TriggerItem},
           {Qt::Key_Enter, TriggerItem},
           {Qt::Key_Space, TriggerItem}},
-         QStringLiteral("on the menu bar's \"Player starts\" item, reached with the arrow "
-                        "keys: switch who starts")},
+         QStringLiteral("on the menu bar's \"Player starts\" item, highlighted with the "
+                        "arrow keys: switch who starts")},
     };
     return table;
 }
