@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -307,14 +309,15 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
             const bool before = form->computerStarts;
             EnterBoard();
-            // Alt+S opens the Size menu; two steps right highlight the item.
-            TapKey(*form, Qt::Key_S, Qt::AltModifier);
-            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
-            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+            // Alt alone puts the keyboard on the menu bar, at Size; two steps
+            // right highlight the item.
+            PressKey(*form, Qt::Key_Alt);
+            ReleaseKey(*form, Qt::Key_Alt, Qt::AltModifier);
+            QCOMPARE(bar->activeAction(), form->findChild<QMenu*>("SizeMenu")->menuAction());
+            TapKey(*form, Qt::Key_Right);
+            TapKey(*form, Qt::Key_Right);
             QCOMPARE(bar->activeAction(), Item(*form, "Computerstarts1"));
-            QTest::keyClick(bar, key);
+            TapKey(*form, key);
             QCOMPARE(form->computerStarts, !before);
             QCOMPARE(Item(*form, "Computerstarts1")->text(), form->computerStarts
                                                                  ? QStringLiteral("Computer starts")
@@ -324,6 +327,16 @@ private slots:
         }
         // The computer opened the untouched board at the first switch.
         QCOMPARE(form->game->freeCells, 8);
+        // An item the mouse highlights leaves Enter to the focused button.
+        const bool before = form->computerStarts;
+        const QPointF over = bar->actionGeometry(Item(*form, "Computerstarts1")).center();
+        QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        QTRY_COMPARE(bar->activeAction(), Item(*form, "Computerstarts1"));
+        TapKey(*form, Qt::Key_Return);
+        QCOMPARE(form->computerStarts, before);
+        QCOMPARE(form->game->freeCells, 9);  // a new game, which the computer did not open
     }
 };
 
