@@ -5,8 +5,9 @@
 class QMenuBar;
 
 // Lets Enter and Space act on a menu bar item that opens no menu (the
-// who-starts item) when the keyboard has highlighted it, as a click does; Qt's
-// menu bar answers them only for items with a menu.
+// who-starts item) when the arrow keys have highlighted it, as a click does.
+// Reached from an open menu, the highlight leaves Qt's menu bar without the
+// keyboard, and the keys would go to the window's focus widget instead.
 class MenuCommandKeys : public QObject {
     Q_OBJECT
 
@@ -18,4 +19,6 @@ protected:
 
 private:
     QMenuBar* bar;
+    // The bar's highlight came from the arrow keys, not from the mouse.
+    bool highlightedByKeys = false;
 };

@@ -306,16 +306,23 @@ private slots:
 
     void enterOnTheHighlightedWhoStartsItemActsAsAClick() {
         auto* bar = form->menuBar();
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        // From the Size menu opened by Alt+S, or from the menu bar that Alt
+        // alone puts the keyboard on: two steps right highlight the item.
+        for (const auto& [key, byAlt] :
+             {std::pair{Qt::Key_Return, false}, {Qt::Key_Space, false}, {Qt::Key_Return, true}}) {
             const bool before = form->computerStarts;
             EnterBoard();
-            // Alt alone puts the keyboard on the menu bar, at Size; two steps
-            // right highlight the item.
-            PressKey(*form, Qt::Key_Alt);
-            ReleaseKey(*form, Qt::Key_Alt, Qt::AltModifier);
+            if (byAlt) {
+                PressKey(*form, Qt::Key_Alt);
+                ReleaseKey(*form, Qt::Key_Alt, Qt::AltModifier);
+            } else {
+                TapKey(*form, Qt::Key_S, Qt::AltModifier);
+                QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            }
             QCOMPARE(bar->activeAction(), form->findChild<QMenu*>("SizeMenu")->menuAction());
             TapKey(*form, Qt::Key_Right);
             TapKey(*form, Qt::Key_Right);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
             QCOMPARE(bar->activeAction(), Item(*form, "Computerstarts1"));
             TapKey(*form, key);
             QCOMPARE(form->computerStarts, !before);
@@ -327,6 +334,7 @@ private slots:
         }
         // The computer opened the untouched board at the first switch.
         QCOMPARE(form->game->freeCells, 8);
+        Item(*form, "Computerstarts1")->trigger();  // back to the player starting
         // An item the mouse highlights leaves Enter to the focused button.
         const bool before = form->computerStarts;
         const QPointF over = bar->actionGeometry(Item(*form, "Computerstarts1")).center();
