@@ -335,16 +335,14 @@ private slots:
         // The computer opened the untouched board at the first switch.
         QCOMPARE(form->game->freeCells, 8);
         Item(*form, "Computerstarts1")->trigger();  // back to the player starting
-        // An item the mouse highlights leaves Space to the focused button. (Not
-        // Enter: the button takes a press of the key just released there, at
-        // the same time, for the key's repeat.)
+        // An item the mouse highlights leaves Enter to the focused button.
         const bool before = form->computerStarts;
         const QPointF over = bar->actionGeometry(Item(*form, "Computerstarts1")).center();
         QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(bar, &move);
         QTRY_COMPARE(bar->activeAction(), Item(*form, "Computerstarts1"));
-        TapKey(*form, Qt::Key_Space);
+        TapKey(*form, Qt::Key_Return);
         QCOMPARE(form->computerStarts, before);
         QCOMPARE(form->game->freeCells, 9);  // a new game, which the computer did not open
     }
