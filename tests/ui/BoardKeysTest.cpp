@@ -335,14 +335,17 @@ private slots:
         // The computer opened the untouched board at the first switch.
         QCOMPARE(form->game->freeCells, 8);
         Item(*form, "Computerstarts1")->trigger();  // back to the player starting
-        // An item the mouse highlights leaves Enter to the focused button.
+        // An item the mouse highlights leaves the key to the focused button.
+        // Space, not Enter: Enter was just released on the button, and the
+        // button takes a press of the key released last, at the same time,
+        // for a repeat of it, which a quick test can make.
         const bool before = form->computerStarts;
         const QPointF over = bar->actionGeometry(Item(*form, "Computerstarts1")).center();
         QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(bar, &move);
         QTRY_COMPARE(bar->activeAction(), Item(*form, "Computerstarts1"));
-        TapKey(*form, Qt::Key_Return);
+        TapKey(*form, Qt::Key_Space);
         QCOMPARE(form->computerStarts, before);
         QCOMPARE(form->game->freeCells, 9);  // a new game, which the computer did not open
     }
