@@ -134,6 +134,11 @@ else
 fi
 wait_for 100 board_shown || fail "no 3 x 3 board on the screen"
 echo "$mode: board at $left,$top"
+if [ "$mode" = wayland ]; then
+    # Keys reach the game once Weston has given its window the keyboard.
+    wait_for 100 grep -q 'wl_keyboard@[0-9]*\.enter(' "$game_log" ||
+        fail "Weston never gave the game's window the keyboard"
+fi
 board_is "......... -" || fail "the game did not open on an empty board: $(board_state)"
 boxes_before=$(boxes_opened)
 [ "$mode" = wayland ] && entered_before=$(grep -c 'wl_keyboard@[0-9]*\.enter(' "$game_log")
