@@ -124,8 +124,10 @@ private slots:
         QCOMPARE(form->game->IsPlayerAt(2, 2), false);  // that game was reset since
         EnterBoard();
         TapKey(*form, Qt::Key_Right);
-        ClickCell(*form, 4, 4);
-        QVERIFY(form->game->IsPlayerAt(4, 4));
+        // The computer opened this game at a random cell: a corner it left free.
+        const int corner = form->game->IsComputerAt(4, 4) ? 0 : 4;
+        ClickCell(*form, corner, 4);
+        QVERIFY(form->game->IsPlayerAt(corner, 4));
         QCOMPARE(Focus(), Button());
         EnterBoard();
         QCOMPARE(Board()->Cursor(), QPoint(1, 0));
