@@ -14,13 +14,16 @@ korvel_package_packages=(
     dpkg-dev binutils file lintian appstream desktop-file-utils
 )
 # To build and run every test and the benchmark: unit tests, the programs that
-# drive the real game under Xvfb and headless Weston, and the checks of its
-# desktop and AppStream files; sway for a compositor that frames windows itself,
-# openbox for a window manager on X11.
+# drive the real game under Xvfb and headless Weston, the checks of its
+# desktop and AppStream files, and the board as screen readers see it (an
+# accessibility bus in a D-Bus session of its own, read through AT-SPI); sway
+# for a compositor that frames windows itself, openbox for a window manager on
+# X11.
 korvel_test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     xvfb xauth xdotool imagemagick x11-utils weston sway openbox
     appstream desktop-file-utils
+    python3-pyatspi at-spi2-core dbus
 )
 
 # Whether dpkg has the package installed (not removed, purged or half set up).

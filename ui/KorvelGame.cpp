@@ -1,16 +1,20 @@
 #include "KorvelGame.h"
 
 #include "About.h"
+#include "BoardCursor.h"
 #include "BoardWidget.h"
+#include "GameKeys.h"
 #include "GridObject.h"
 #include "Korvel.h"
 #include "MainIcon.h"
+#include "MenuCommandKeys.h"
 #include "NoRepeatButton.h"
 #include "PaintBoard.h"
 #include "PlainCheckStyle.h"
 #include "ShowMessage.h"
 #include "TCanvas.h"
 #include "WindowPlacement.h"
+#include "TurnAnnouncement.h"
 #include "ui_KorvelGame.h"
 
 #include <QAction>
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 TKorvelForm* KorvelForm = nullptr;
@@ -62,6 +67,28 @@ constexpr int kFrameWidth = 3;
 // The button sits this much further below the board than the margin.
 constexpr int kButtonGap = 2;
 
+// What a screen reader says of a mark put on a cell.
+QString CrossText(std::int16_t col, std::int16_t row) {
+    return QStringLiteral("Cross on %1.").arg(BoardCursor::CellPlace(col, row));
+}
+QString RingText(std::int16_t col, std::int16_t row) {
+    return QStringLiteral("The computer put a ring on %1.").arg(BoardCursor::CellPlace(col, row));
+}
+
+// The cell of a computer's mark on game that board did not hold, if any.
+std::optional<QPoint> NewRing(const Korvel& game, const std::vector<char>& board) {
+    for (std::int16_t row = 0; row < game.size; ++row) {
+        for (std::int16_t col = 0; col < game.size; ++col) {
+            const auto index = static_cast<std::size_t>(row * game.size + col);
+            if (game.IsComputerAt(col, row) &&
+                (index >= board.size() || board[index] != Korvel::kComputer)) {
+                return QPoint(col, row);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TKorvelForm::TKorvelForm(QWidget* owner)
@@ -81,6 +108,7 @@ TKorvelForm::TKorvelForm(QWidget* owner)
     ui->LevelMenu->setStyle(menuStyle.get());
     ConnectEvents();
     AddShortcuts();
+    new MenuCommandKeys(ui->MainMenu1);
 
     boardSize = 3;
     ui->Size_3->setChecked(true);
@@ -88,6 +116,7 @@ TKorvelForm::TKorvelForm(QWidget* owner)
     ui->Level_0->setChecked(true);
     computerStarts = false;
     Initialize();
+    ui->ResetButton->setFocus();
 }
 
 TKorvelForm::~TKorvelForm() {
@@ -107,6 +136,13 @@ void TKorvelForm::ConnectEvents() {
     connect(ui->ClientArea, &BoardWidget::Paint, this, &TKorvelForm::FormPaint);
     connect(ui->ClientArea, &BoardWidget::MouseDown, this, &TKorvelForm::FormMouseDown);
     connect(ui->ClientArea, &BoardWidget::Click, this, &TKorvelForm::FormClick);
+    connect(ui->ClientArea, &BoardWidget::MouseDown, ui->Board, &BoardCursor::MousePressed);
+    ui->Board->SetEntrance(ui->ResetButton);
+    connect(ui->Board, &BoardCursor::Play, this, [this](int col, int row) {
+        PlayCell(static_cast<std::int16_t>(col), static_cast<std::int16_t>(row));
+    });
+    connect(ui->Board, &BoardCursor::Leave, this, &TKorvelForm::FocusResetButton);
+    connect(ui->Board, &BoardCursor::CursorChanged, ui->ClientArea, qOverload<>(&QWidget::update));
     connect(ui->ResetButton, &NoRepeatButton::clicked, this, &TKorvelForm::ResetButtonClick);
     connect(ui->ResetButton, &NoRepeatButton::MouseDown, this, &TKorvelForm::ResetButtonMouseDown);
     // A checkable QAction flips its own check mark before it reports the click.
@@ -130,24 +166,42 @@ void TKorvelForm::ConnectEvents() {
 }
 
 void TKorvelForm::AddShortcuts() {
-    const auto add = [this](const QKeySequence& keys, auto handler) {
-        auto* shortcut = new QShortcut(keys, this);
-        // Held down, a key acts once: its repeats start no second game.
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, handler);
-    };
-    add(QKeySequence(Qt::Key_F2), &TKorvelForm::ResetButtonClick);
-    add(QKeySequence(Qt::CTRL | Qt::Key_N), &TKorvelForm::ResetButtonClick);
-    add(QKeySequence(Qt::Key_F1), &TKorvelForm::Howtoplay1Click);
-    add(QKeySequence(Qt::CTRL | Qt::Key_Q), &TKorvelForm::close);
     // The menus' captions carry no accelerator marker, which would underline a
-    // letter of each; these keys open them as a marker would.
-    const auto open = [this](QMenu* menu) {
-        return [this, menu] { ui->MainMenu1->setActiveAction(menu->menuAction()); };
-    };
-    add(QKeySequence(Qt::ALT | Qt::Key_S), open(ui->SizeMenu));
-    add(QKeySequence(Qt::ALT | Qt::Key_L), open(ui->LevelMenu));
-    add(QKeySequence(Qt::ALT | Qt::Key_H), open(ui->Help1));
+    // letter of each; keys open them as a marker would.
+    const auto open = [this](QMenu* menu) { ui->MainMenu1->setActiveAction(menu->menuAction()); };
+    for (const GameKeys::Row& row : GameKeys::Table()) {
+        if (row.scope != GameKeys::Scope::Window) continue;
+        for (const GameKeys::Binding& binding : row.bindings) {
+            auto* shortcut = new QShortcut(QKeySequence(binding.keys), this);
+            // Held down, a key acts once: its repeats start no second game.
+            shortcut->setAutoRepeat(false);
+            connect(shortcut, &QShortcut::activated, this, [this, open, binding] {
+                using GameKeys::Command;
+                switch (binding.command) {
+                    case Command::NewGame:
+                        ResetButtonClick();
+                        break;
+                    case Command::Rules:
+                        Howtoplay1Click();
+                        break;
+                    case Command::Quit:
+                        close();
+                        break;
+                    case Command::OpenSizeMenu:
+                        open(ui->SizeMenu);
+                        break;
+                    case Command::OpenLevelMenu:
+                        open(ui->LevelMenu);
+                        break;
+                    case Command::OpenHelpMenu:
+                        open(ui->Help1);
+                        break;
+                    default:
+                        break;
+                }
+            });
+        }
+    }
 }
 
 std::array<QAction*, 11> TKorvelForm::SizeItems() const {
@@ -182,6 +236,7 @@ void TKorvelForm::Initialize() {
     // How much of the outer size frame and menu bar take is the platform's, so
     // the client area is sized instead, a margin below the button closing it.
     SetClientSize(windowWidth - kFrameWidth, buttonTop + button->height() + kMargin);
+    ui->Board->SetBoard(game.get(), grid.get());
 }
 
 void TKorvelForm::SetClientSize(int width, int height) {
@@ -194,6 +249,11 @@ void TKorvelForm::SetClientSize(int width, int height) {
 
 void TKorvelForm::Repaint() {
     ui->ClientArea->repaint();
+    ui->Board->MarksChanged();
+}
+
+void TKorvelForm::FocusResetButton() {
+    ui->ResetButton->setFocus(Qt::OtherFocusReason);
 }
 
 void TKorvelForm::FormPaint() {
@@ -209,7 +269,12 @@ void TKorvelForm::FormPaint() {
     const double ratio =
         window != nullptr ? window->devicePixelRatio() : client->devicePixelRatio();
     const QPoint origin = client->mapTo(client->window(), QPoint(0, 0));
-    const QImage image = RenderBoard(client->size(), ratio, origin, boardSize, *grid, *game);
+    QImage image = RenderBoard(client->size(), ratio, origin, boardSize, *grid, *game);
+    {
+        // The keyboard's cursor over the board, where it is shown.
+        TCanvas canvas(image, ratio, origin);
+        ui->Board->DrawCursor(canvas);
+    }
     // Each picture pixel on the device pixel it was drawn for, neither resampled
     // nor moved by a fraction of a pixel.
     const QPoint corner = TCanvas::DeviceArea(QRect(origin, client->size()), ratio).topLeft();
@@ -220,33 +285,64 @@ void TKorvelForm::FormPaint() {
 }
 
 void TKorvelForm::FormClick(QPoint pixel) {
+    // A click leaves the keyboard on the button, even one that plays nothing.
+    FocusResetButton();
     std::int16_t col = 0;
     std::int16_t row = 0;
     if (!grid->HitTest(static_cast<std::int16_t>(pixel.x()), static_cast<std::int16_t>(pixel.y()),
                        &col, &row)) {
         return;
     }
+    PlayCell(col, row);
+}
+
+void TKorvelForm::PlayCell(std::int16_t col, std::int16_t row) {
     if (!game->PlayerMove(col, row)) return;
+    QString told = CrossText(col, row);
     // The player's mark shows before the computer starts to think.
     Repaint();
     if (game->playerWon) {
+        ui->TurnNews->Say(told);
         ShowMessage(QStringLiteral("Congratulations !\nYou won this game !!"));
+        FocusResetButton();
         return;
     }
     if (!game->gameOver) {
+        const std::vector<char> before = game->board;
         game->ComputerMove();
         Repaint();
+        if (const auto ring = NewRing(*game, before)) {
+            told += QLatin1Char(' ') + RingText(static_cast<std::int16_t>(ring->x()),
+                                                static_cast<std::int16_t>(ring->y()));
+        }
+        ui->TurnNews->Say(told);
         if (game->computerWon) {
             ShowMessage(QStringLiteral("Sorry for you !\nBut I have won this game !!"));
+            FocusResetButton();
             return;
         }
+    } else {
+        ui->TurnNews->Say(told);
     }
-    if (game->gameOver) ShowMessage(QStringLiteral("Well, this game is a draw.\nNobody wins."));
+    if (game->gameOver) {
+        ShowMessage(QStringLiteral("Well, this game is a draw.\nNobody wins."));
+        FocusResetButton();
+    }
+}
+
+void TKorvelForm::TellOpeningMove(const std::vector<char>& before) {
+    if (const auto ring = NewRing(*game, before)) {
+        ui->TurnNews->Say(
+            RingText(static_cast<std::int16_t>(ring->x()), static_cast<std::int16_t>(ring->y())));
+    }
 }
 
 void TKorvelForm::ResetButtonClick() {
     game->Reset();
+    FocusResetButton();
+    ui->Board->NewGame();
     Repaint();
+    TellOpeningMove({});
 }
 
 void TKorvelForm::FormMouseDown(QMouseEvent* /*event*/) {}
@@ -300,6 +396,8 @@ void TKorvelForm::SizeClick(QAction* sender) {
     grid.reset();
     boardSize = n;
     Initialize();
+    FocusResetButton();
+    TellOpeningMove({});
     // The new size stays in force even when the check mark cannot move.
     if (!MoveCheckMark(
             checkedSizeItem, &TKorvelForm::FindCheckedSizeItem, sender,
@@ -314,6 +412,7 @@ void TKorvelForm::LevelClick(QAction* sender) {
     level = static_cast<std::int16_t>(n);
     // The running game goes on; the computer's next move uses the new level.
     game->SetLevel(static_cast<std::int16_t>(n));
+    FocusResetButton();
     MoveCheckMark(checkedLevelItem, &TKorvelForm::FindCheckedLevelItem, sender,
                   QStringLiteral("There is an implementation problem\nin the 'Level Menu' !"));
 }
@@ -322,15 +421,19 @@ void TKorvelForm::Computerstarts1Click(QAction* sender) {
     computerStarts = !computerStarts;
     // Opens the game at once only on an untouched board; otherwise it counts
     // from the next new game.
+    const std::vector<char> before = game->board;
     game->SetComputerStarts(computerStarts);
+    FocusResetButton();
     // The caption shows the setting in force, not what the next click does.
     sender->setText(computerStarts ? QStringLiteral("Computer starts")
                                    : QStringLiteral("Player starts"));
     Repaint();
+    TellOpeningMove(before);
 }
 
 void TKorvelForm::Versionnumber1Click() {
     AboutBox->exec();
+    FocusResetButton();
 }
 
 void TKorvelForm::Howtoplay1Click() {
@@ -340,4 +443,5 @@ void TKorvelForm::Howtoplay1Click() {
         "One can play on a square by clicking the left mouse button on it.\n"
         "It is only possible to play on empty squares.\n\n"
         "It is also possible to choose from the menu who plays first."));
+    FocusResetButton();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class GridObject;
 class Korvel;
@@ -29,10 +30,13 @@ class TKorvelForm;
 // form (ResetButton, Size_3 ... Size_13, Level_0 ... Level_8, Computerstarts1,
 // Versionnumber1, Howtoplay1) as object names.
 //
-// Keys: F2 and Ctrl+N start a new game as the reset button does, F1 shows the
-// rules, Ctrl+Q closes the window, and Alt+S, Alt+L and Alt+H open the Size,
-// Level and Help menus. None of them repeats while held, and the menu items
-// themselves carry no shortcut.
+// Keys (GameKeys lists them all): F2 and Ctrl+N start a new game as the reset
+// button does, F1 shows the rules, Ctrl+Q closes the window, and Alt+S, Alt+L
+// and Alt+H open the Size, Level and Help menus. None of them repeats while
+// held, and the menu items themselves carry no shortcut. The Reset button holds
+// the keyboard focus, except while the keyboard is on the board (a
+// BoardCursor), which only keys reach: every click, new game, menu choice and
+// closed box gives the focus back to the button.
 class TKorvelForm : public QMainWindow {
     Q_OBJECT
 
@@ -86,6 +90,13 @@ private:
     bool MoveCheckMark(QAction*& checkedItem, QAction* (TKorvelForm::*findChecked)() const,
                        QAction* clicked, const QString& problem);
     void SetClientSize(int width, int height);
+    // The player's move on the cell, then the computer's reply and the message
+    // of the outcome: the turn of a click and of a key alike.
+    void PlayCell(std::int16_t col, std::int16_t row);
+    void FocusResetButton();
+    // Tells screen readers where the computer's mark went, if it just made one
+    // on a board that held before.
+    void TellOpeningMove(const std::vector<char>& before);
     void Repaint();
 
     std::unique_ptr<Ui::TKorvelForm> ui;

@@ -367,9 +367,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         auto* button = form->findChild<QPushButton*>(QStringLiteral("ResetButton"));
         QCOMPARE(QApplication::focusWidget(), button);
-        // No other widget of the window takes the keyboard focus.
+        // Besides the button only the board takes the keyboard focus, and only
+        // from keys, never from a click.
+        auto* board = form->findChild<QWidget*>(QStringLiteral("Board"));
+        QVERIFY(board != nullptr);
+        QCOMPARE(board->focusPolicy(), Qt::TabFocus);
         for (QWidget* widget : form->findChildren<QWidget*>()) {
-            if (widget != button && widget->window() == form.get()) {
+            if (widget != button && widget != board && widget->window() == form.get()) {
                 QVERIFY2(widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form.get()) ||
                              !widget->isEnabled() || qobject_cast<QMenuBar*>(widget) != nullptr,
                          qPrintable(widget->objectName()));
