@@ -13,8 +13,8 @@
 #include "PlainCheckStyle.h"
 #include "ShowMessage.h"
 #include "TCanvas.h"
-#include "WindowPlacement.h"
 #include "TurnAnnouncement.h"
+#include "WindowPlacement.h"
 #include "ui_KorvelGame.h"
 
 #include <QAction>
