@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,27 +50,41 @@ private:
     }
     void Choose(const char* item) { Item(*form, item)->trigger(); }
 
+    // The client area's picture is laid on the window's device pixels: its
+    // first pixel is the window's device pixel Corner(), and a logical x or y of
+    // the client area starts at DeviceX(x) or DeviceY(y) in it.
+    double Ratio() { return form->windowHandle()->devicePixelRatio(); }
+    QPoint Origin() { return form->centralWidget()->mapTo(form.get(), QPoint(0, 0)); }
+    QPoint Corner() {
+        return TCanvas::DeviceArea(QRect(Origin(), form->centralWidget()->size()), Ratio())
+            .topLeft();
+    }
+    int DeviceX(int x) { return TCanvas::DeviceEdge(Origin().x() + x, Ratio()) - Corner().x(); }
+    int DeviceY(int y) { return TCanvas::DeviceEdge(Origin().y() + y, Ratio()) - Corner().y(); }
+
     // The board's part of a picture of the client area, grid lines included
     // (the button beside it is the platform's drawing).
     QImage BoardPart(const QImage& client) {
         const GridObject& grid = *form->grid;
-        const double ratio = form->devicePixelRatio();
-        const auto device = [ratio](int v) { return TCanvas::DeviceEdge(v, ratio); };
-        return client.copy(QRect(QPoint(device(grid.left), device(grid.top)),
-                                 QPoint(device(grid.right + 1) - 1, device(grid.bottom + 1) - 1)));
+        return client.copy(
+            QRect(QPoint(DeviceX(grid.left), DeviceY(grid.top)),
+                  QPoint(DeviceX(grid.right + 1) - 1, DeviceY(grid.bottom + 1) - 1)));
     }
-    QImage Shown() { return BoardPart(ClientPicture(*form)); }
+    // What the window shows of the board now.
+    QImage Shown() {
+        const auto* store = dynamic_cast<QImage*>(form->backingStore()->paintDevice());
+        if (store == nullptr) qFatal("the window has no backing store image");
+        const QRect area =
+            TCanvas::DeviceArea(QRect(Origin(), form->centralWidget()->size()), Ratio());
+        QImage picture = store->copy(area).convertToFormat(QImage::Format_RGB32);
+        picture.setDevicePixelRatio(1.0);
+        return BoardPart(picture);
+    }
 
     // The board as its drawing makes it, without the cursor.
     QImage Drawn() {
-        QWidget& client = *form->centralWidget();
-        const double ratio = client.devicePixelRatio();
-        QImage image(static_cast<int>(std::ceil(client.width() * ratio)),
-                     static_cast<int>(std::ceil(client.height() * ratio)), QImage::Format_RGB32);
-        image.fill(ToQColor(clBtnFace));
-        TCanvas canvas(image, ratio);
-        PaintBoard(canvas, form->boardSize, *form->grid, *form->game);
-        return BoardPart(image);
+        return BoardPart(RenderBoard(form->centralWidget()->size(), Ratio(), Origin(),
+                                     form->boardSize, *form->grid, *form->game));
     }
 
 private slots:
@@ -218,8 +233,6 @@ private slots:
     }
 
     void theCursorIsDrawnOnlyWithTheFocusAndAfterAKey() {
-        const double scale = form->devicePixelRatio();
-        const auto device = [scale](int v) { return TCanvas::DeviceEdge(v, scale); };
         for (const int n : {3, 13}) {
             if (n == 13) Choose("Size_13");
             // Both marks beside and under the cursor, on the cells it visits.
@@ -247,14 +260,14 @@ private slots:
                 const int left = grid.left + cell.x() * grid.cellWidth;
                 const int top = grid.top + cell.y() * grid.cellHeight;
                 // In the board's part, which starts at its top-left line.
-                const QPoint origin(device(grid.left), device(grid.top));
+                const QPoint origin(DeviceX(grid.left), DeviceY(grid.top));
                 // The frame: the ring of pixels just inside the cell's lines,
                 // whole device pixels of them, in a colour of its own; every
                 // other pixel as the board draws without it.
                 const auto area = [&](int first, int last) {  // logical insets
-                    return QRect(QPoint(device(left + first), device(top + first)),
-                                 QPoint(device(left + grid.cellWidth - last + 1) - 1,
-                                        device(top + grid.cellHeight - last + 1) - 1))
+                    return QRect(QPoint(DeviceX(left + first), DeviceY(top + first)),
+                                 QPoint(DeviceX(left + grid.cellWidth - last + 1) - 1,
+                                        DeviceY(top + grid.cellHeight - last + 1) - 1))
                         .translated(-origin);
                 };
                 const QRect outer = area(1, 1);
