@@ -38,26 +38,13 @@ shoot() {
             mv "$work"/wayland-screenshot-*.png "$work/shot.png"
     fi
 }
-# The pixels of an area of the last screenshot, as lines "x y RRGGBB".
-load() {  # x y width height
-    "$convert" "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 RGB:- | od -An -v -tx1 -w3 |
-        awk -v x="$1" -v y="$2" -v width="$3" \
-            '{ print x + (NR - 1) % width, y + int((NR - 1) / width), toupper($1 $2 $3) }' \
-            >"$work/pixels"
-}
-# The first answer of an awk program on the pixels, with pixel(x, y).
-find_on_screen() {
-    awk '{ colour[$1 "," $2] = $3 }
-         function pixel(x, y) { return colour[x "," y] }
-         END { '"$1"' }' "$work/pixels"
-}
 # The 3 x 3 board, 91 x 91 pixels of black lines 30 apart around white cells:
 # sets left and top.
 board_shown() {
     shoot || return 1
     local size
     size=$("$identify" -format '%w %h' "$work/shot.png") || return 1
-    load 0 0 $size || return 1
+    load_screen_area 0 0 $size || return 1
     read -r left top < <(find_on_screen '
         for (key in colour) {
             if (colour[key] != "000000") continue
@@ -74,7 +61,7 @@ board_shown() {
 # The board row by row: P a cross, C a ring, . an empty cell; then the cell the
 # cursor's green frame is on, as "col,row", or "-".
 board_state() {
-    shoot && load "$left" "$top" 91 91 || return 1
+    shoot && load_screen_area "$left" "$top" 91 91 || return 1
     find_on_screen "
         cursor = \"-\"
         for (row = 0; row < 3; ++row) for (col = 0; col < 3; ++col) {

@@ -163,3 +163,21 @@ load_pixels() {  # picture x y width height
 pixel_is() {  # x y colour
     [ "${pixel[$1,$2]:-none}" = "$3" ]
 }
+
+# The pixels of an area of the last screenshot, $work/shot.png, as lines
+# "x y RRGGBB" in $work/pixels: for find_on_screen, an awk program over the
+# pixels, where a whole screen would be slow as load_pixels' shell array.
+load_screen_area() {  # x y width height
+    /usr/bin/convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 RGB:- |
+        od -An -v -tx1 -w3 |
+        awk -v x="$1" -v y="$2" -v width="$3" \
+            '{ print x + (NR - 1) % width, y + int((NR - 1) / width), toupper($1 $2 $3) }' \
+            >"$work/pixels"
+}
+# Prints the first answer of an awk program run on the pixels that
+# load_screen_area loaded, with pixel(x, y) giving a pixel's colour.
+find_on_screen() {
+    awk '{ colour[$1 "," $2] = $3 }
+         function pixel(x, y) { return colour[x "," y] }
+         END { '"$1"' }' "$work/pixels"
+}

@@ -70,24 +70,11 @@ shoot() {
     (cd "$work" && WAYLAND_DISPLAY="$socket" weston-screenshooter) >/dev/null 2>&1 &&
         mv "$work"/wayland-screenshot-*.png "$work/shot.png"
 }
-load() {  # x y width height
-    "$convert" "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 RGB:- | od -An -v -tx1 -w3 |
-        awk -v x="$1" -v y="$2" -v width="$3" \
-            '{ print x + (NR - 1) % width, y + int((NR - 1) / width), toupper($1 $2 $3) }' \
-            >"$work/pixels"
-}
-# Prints the first answer of an awk program run on the pixels, with pixel(x, y)
-# giving a pixel's colour.
-find_on_screen() {
-    awk '{ colour[$1 "," $2] = $3 }
-         function pixel(x, y) { return colour[x "," y] }
-         END { '"$1"' }' "$work/pixels"
-}
 # The 3 x 3 board: 91 x 91 pixels of black grid lines 30 pixels apart, white
 # cells; the first such square on the screen. Weston fades a new window in, so
 # the test looks again until the board shows in its true colours.
 board_shown() {
-    shoot && load 0 0 640 480 || return 1
+    shoot && load_screen_area 0 0 640 480 || return 1
     read -r left top < <(find_on_screen '
         for (key in colour) {
             if (colour[key] != "000000") continue
@@ -133,7 +120,7 @@ xdotool mousemove 630 470
 # a cell's left side on its middle row, white in its centre, in exactly one of
 # the eight other cells.
 reply_shown() {
-    shoot && load "$left" "$top" 91 91 || return 1
+    shoot && load_screen_area "$left" "$top" 91 91 || return 1
     [ "$(find_on_screen "print pixel($left + 38, $top + 38), pixel($left + 52, $top + 52), \
         pixel($left + 38, $top + 52), pixel($left + 52, $top + 38)")" = \
         "FF0000 FF0000 FF0000 FF0000" ] || return 1
@@ -152,7 +139,7 @@ wait_for 300 reply_shown || fail "no red cross in the clicked cell and one ring 
 
 # The close button of the frame, right of the menus above the board: the
 # cross of its two strokes is the first dark pixel above the board there.
-load $((left + 145)) $((top - 80)) 1 80
+load_screen_area $((left + 145)) $((top - 80)) 1 80
 read -r close_x close_y < <(find_on_screen "
     x = $left + 145
     for (y = $top - 1; y > $top - 80; --y) {
