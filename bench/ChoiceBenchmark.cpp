@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +19,7 @@
 
 #include "BoardText.h"
 #include "Korvel.h"
+#include "LeastTimeReporter.h"
 #include "LiteralSearch.h"
 
 namespace {
@@ -113,25 +113,6 @@ void FirstMove(benchmark::State& state, const Case& c) {
     }
 }
 
-// Collects the time of every run, the least over repetitions
-// (--benchmark_repetitions), while the console shows the usual lines.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    // A custom reporter does not see --benchmark_color; colour only a terminal.
-    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const double time =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            auto [it, inserted] = seconds.emplace(run.run_name.function_name, time);
-            if (!inserted) it->second = std::min(it->second, time);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Heap in use, as the C library counts it: small blocks and mapped ones.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -165,7 +146,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2);
     }
-    CollectingReporter reporter;
+    LeastTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-28s %12s %12s %12s %9s\n", "case", "literal ms", "engine ms", "first ms",

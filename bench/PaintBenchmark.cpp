@@ -5,7 +5,6 @@
 // same run. Each is timed in several repetitions; the table at the end gives
 // the fastest repetition of each and their ratio.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -26,6 +25,7 @@
 #include "BoardText.h"
 #include "GridObject.h"
 #include "Korvel.h"
+#include "LeastTimeReporter.h"
 #include "PaintBoard.h"
 #include "TCanvas.h"
 
@@ -104,23 +104,6 @@ void PlainQPainter(benchmark::State& state, bool full, double ratio) {
     }
 }
 
-// Collects the fastest repetition of every benchmark while the console shows
-// the usual lines.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    // A custom reporter does not see --benchmark_color; colour only a terminal.
-    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
-            seconds[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 struct Case {
     std::string name;
     bool full;
@@ -155,7 +138,7 @@ int main(int argc, char** argv) {
                 ->DisplayAggregatesOnly(true);
         }
     }
-    CollectingReporter reporter;
+    LeastTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-22s %12s %12s %8s %8s\n", "case (fastest of 7)", "game ms", "QPainter ms",
