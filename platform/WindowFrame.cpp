@@ -1,9 +1,12 @@
 #include "WindowFrame.h"
 
+#include "CompositorFrames.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
 #include <QMetaObject>
@@ -147,6 +150,11 @@ void SetFramesDrawn(bool drawn) {
 
 bool FramesDrawn() {
     return framesDrawn;
+}
+
+void DrawFramesWhereTheCompositorDrawsNone() {
+    SetFramesDrawn(QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
+                   !CompositorDrawsFrames());
 }
 
 void FrameWindow(QWidget& window, FrameButtons buttons, FrameWidth width) {

@@ -19,6 +19,11 @@ enum class FrameButtons {
 // leaves that to the program. Set once at start-up, before any window exists.
 void SetFramesDrawn(bool drawn);
 bool FramesDrawn();
+// Sets that from what the window system offers, once the application exists:
+// the program draws the frames on Wayland where the compositor offers no
+// server-side frames (Qt's own would show a maximise box and cut narrow
+// windows' captions).
+void DrawFramesWhereTheCompositorDrawsNone();
 
 // Gives window, a top-level window not shown yet, its designed frame: its flags
 // ask the window system for only the title, the buttons given and no maximise

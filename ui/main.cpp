@@ -2,7 +2,6 @@
 // identity, the command line, the main window, the hidden About box and the
 // event loop, which runs until the main window closes.
 #include "About.h"
-#include "CompositorFrames.h"
 #include "KorvelGame.h"
 #include "MainIcon.h"
 #include "ProjectValues.h"
@@ -165,12 +164,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: %s\n", programPath, problem.c_str());
         std::exit(1);
     }
-    // A compositor that draws no frames leaves them to the program; Qt's own
-    // would show a maximise box and cut narrow windows' captions.
-    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
-        !CompositorDrawsFrames()) {
-        SetFramesDrawn(true);
-    }
+    DrawFramesWhereTheCompositorDrawsNone();
     try {
         QApplication::setWindowIcon(MainIcon());
         TKorvelForm mainForm;

@@ -10,7 +10,6 @@
 // the window's size in logical pixels. It stays until it is ended. "dark" gives
 // the application a dark palette.
 #include "About.h"
-#include "CompositorFrames.h"
 #include "KorvelGame.h"
 #include "MainIcon.h"
 #include "ShowMessage.h"
@@ -75,10 +74,7 @@ int main(int argc, char* argv[]) {
         QApplication::setPalette(DarkPalette());
     }
     // As the game decides.
-    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
-        !CompositorDrawsFrames()) {
-        SetFramesDrawn(true);
-    }
+    DrawFramesWhereTheCompositorDrawsNone();
     QApplication::setWindowIcon(MainIcon());
     TKorvelForm mainForm;
     FrameWindow(mainForm, FrameButtons::MinimiseAndClose);
