@@ -90,8 +90,14 @@ game_pid=
 # A display that cannot be used: Qt's own explanation, then one clear line
 # naming the display, then status 1 (no abort, no core dump).
 stop_virtual_x
+# The display of a server that is gone. Not the one just stopped: a test run
+# beside this one may start its own server under that number at once.
+dead_display=5000
+while [ -e "/tmp/.X11-unix/X$dead_display" ] || [ -e "/tmp/.X$dead_display-lock" ]; do
+    dead_display=$((dead_display + 1))
+done
 cases=(
-    "a dead X server|DISPLAY=$live_display|DISPLAY=\"$live_display\""
+    "a dead X server|DISPLAY=:$dead_display|DISPLAY=\":$dead_display\""
     "a garbage DISPLAY|DISPLAY=no such display!|DISPLAY=\"no such display!\""
     "WAYLAND_DISPLAY without a compositor|WAYLAND_DISPLAY=korvel-no-compositor|WAYLAND_DISPLAY=\"korvel-no-compositor\""
 )
