@@ -38,25 +38,12 @@ shoot() {
             mv "$work"/wayland-screenshot-*.png "$work/shot.png"
     fi
 }
-# The 3 x 3 board, 91 x 91 pixels of black lines 30 apart around white cells:
-# sets left and top.
+# The 3 x 3 board on the screen: sets left and top.
 board_shown() {
     shoot || return 1
     local size
     size=$("$identify" -format '%w %h' "$work/shot.png") || return 1
-    load_screen_area 0 0 $size || return 1
-    read -r left top < <(find_on_screen '
-        for (key in colour) {
-            if (colour[key] != "000000") continue
-            split(key, at, ","); x = at[1]; y = at[2]
-            if (pixel(x + 90, y) != "000000" || pixel(x, y + 90) != "000000") continue
-            if (pixel(x + 90, y + 90) != "000000" || pixel(x + 30, y + 60) != "000000") continue
-            if (pixel(x + 1, y + 1) != "FFFFFF" && pixel(x + 1, y + 1) != "008000") continue
-            if (pixel(x + 89, y + 89) != "FFFFFF") continue
-            if (pixel(x - 1, y + 45) == "000000" || pixel(x + 45, y - 1) == "000000") continue
-            print x, y; exit
-        }')
-    [ -n "${left:-}" ]
+    load_screen_area 0 0 $size && find_board
 }
 # The board row by row: P a cross, C a ring, . an empty cell; then the cell the
 # cursor's green frame is on, as "col,row", or "-".
@@ -190,10 +177,5 @@ wait_for 50 board_is "......... 0,0" || fail "the new game's cursor is not on th
 echo "ok: Enter closes the box and starts the next game; the cursor starts at the top left"
 
 keys Escape ctrl+q
-ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-wait_for 50 ended || fail "Ctrl+Q did not close the game"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-((status == 0)) || fail "the game ended with status $status"
+game_ends_with_zero "Ctrl+Q"
 echo "ok: Ctrl+Q closes the game"

@@ -98,6 +98,16 @@ show_game_window() {
 }
 # The game this test started has ended.
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+# Waits for the game to end on what was just done to it ($1), and fails unless
+# it ended with status 0, quoting the end of its log ($2) where one is given.
+game_ends_with_zero() {  # what ended it, [log]
+    wait_for 300 game_ended || fail "the game did not end on $1"
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=
+    [ "$status" = 0 ] ||
+        fail "the game ended with status $status on $1${2:+: $(grep -v '^\[' "$2" | tail -n 5)}"
+}
 game_window_shown() {
     kill -0 "$game_pid" 2>/dev/null || return 0  # it ended: stop waiting
     xdotool search --onlyvisible --name '^Korvel Game$'
@@ -180,4 +190,21 @@ find_on_screen() {
     awk '{ colour[$1 "," $2] = $3 }
          function pixel(x, y) { return colour[x "," y] }
          END { '"$1"' }' "$work/pixels"
+}
+# Sets left and top to the top-left corner of the first 3 x 3 board in the area
+# load_screen_area loaded: 91 x 91 pixels of black grid lines 30 apart around
+# white cells, the top-left one white or framed by the keyboard's cursor.
+find_board() {
+    read -r left top < <(find_on_screen '
+        for (key in colour) {
+            if (colour[key] != "000000") continue
+            split(key, at, ","); x = at[1]; y = at[2]
+            if (pixel(x + 90, y) != "000000" || pixel(x, y + 90) != "000000") continue
+            if (pixel(x + 90, y + 90) != "000000" || pixel(x + 30, y + 60) != "000000") continue
+            if (pixel(x + 1, y + 1) != "FFFFFF" && pixel(x + 1, y + 1) != "008000") continue
+            if (pixel(x + 89, y + 89) != "FFFFFF") continue
+            if (pixel(x - 1, y + 45) == "000000" || pixel(x + 45, y - 1) == "000000") continue
+            print x, y; exit
+        }')
+    [ -n "${left:-}" ]
 }

@@ -173,9 +173,5 @@ echo "ok: F1 shows the rules, and a held Enter that closes them keeps the game"
 # manager here to give the keyboard focus back to the window when a box closes.
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
-wait_for 300 game_ended || fail "Ctrl+Q did not close the game"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-((status == 0)) || fail "the game ended with status $status after Ctrl+Q"
+game_ends_with_zero "Ctrl+Q"
 echo "ok: Ctrl+Q closes the game"

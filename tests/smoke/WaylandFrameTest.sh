@@ -150,14 +150,6 @@ count() { grep -c "$1" "$game_log" || true; }
 # Waits until the protocol log holds a line matching $1 at least $2 times.
 log_holds() { [ "$(count "$1")" -ge "$2" ]; }
 wait_for_log() { wait_for 100 log_holds "$1" "$2"; }
-ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-ended_with_zero() {
-    wait_for 50 ended || fail "the game did not end on $1"
-    local status=0
-    wait "$game_pid" || status=$?
-    game_pid=
-    [ "$status" = 0 ] || fail "the game ended with status $status on $1"
-}
 # The centre of the title bar's buttons on the screen, from the close cross:
 # on the icon's middle row, the first dark pixel from the window's right edge
 # is where the cross's strokes meet; the minimise bar lies 3 pixels below that
@@ -241,10 +233,10 @@ game_pid=
 start_game closes
 find_buttons
 xdotool mousemove "$close_x" "$close_y" click 1
-ended_with_zero "its close button"
+game_ends_with_zero "its close button" "$game_log"
 echo "the close button ended the game with status 0"
 
 start_game quits
 xdotool key ctrl+q
-ended_with_zero "Ctrl+Q"
+game_ends_with_zero "Ctrl+Q" "$game_log"
 echo "ok: Ctrl+Q ended the game with status 0"

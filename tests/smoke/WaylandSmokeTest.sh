@@ -70,21 +70,10 @@ shoot() {
     (cd "$work" && WAYLAND_DISPLAY="$socket" weston-screenshooter) >/dev/null 2>&1 &&
         mv "$work"/wayland-screenshot-*.png "$work/shot.png"
 }
-# The 3 x 3 board: 91 x 91 pixels of black grid lines 30 pixels apart, white
-# cells; the first such square on the screen. Weston fades a new window in, so
+# The 3 x 3 board on the screen: sets left and top. Weston fades a new window in, so
 # the test looks again until the board shows in its true colours.
 board_shown() {
-    shoot && load_screen_area 0 0 640 480 || return 1
-    read -r left top < <(find_on_screen '
-        for (key in colour) {
-            if (colour[key] != "000000") continue
-            split(key, at, ","); x = at[1]; y = at[2]
-            if (pixel(x + 90, y) != "000000" || pixel(x, y + 90) != "000000") continue
-            if (pixel(x + 90, y + 90) != "000000" || pixel(x + 30, y + 60) != "000000") continue
-            if (pixel(x + 1, y + 1) != "FFFFFF" || pixel(x + 89, y + 89) != "FFFFFF") continue
-            if (pixel(x - 1, y + 45) == "000000" || pixel(x + 45, y - 1) == "000000") continue
-            print x, y; exit
-        }')
+    shoot && load_screen_area 0 0 640 480 && find_board
 }
 
 start_weston headless
@@ -148,11 +137,7 @@ read -r close_x close_y < <(find_on_screen "
     }") || true
 [ -n "${close_x:-}" ] || fail "no close button above the board"
 xdotool mousemove "$close_x" "$close_y" click 1
-wait_for 300 game_ended || fail "the game did not end when its window was closed"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" = 0 ] || fail "the game ended with status $status: $(grep -v '^\[' "$game_log" | tail -n 5)"
+game_ends_with_zero "a click on its close button" "$game_log"
 # Qt's own Wayland teardown now and then hangs for good: the game ends before
 # it, so that its protocol log never shows the teardown's first request.
 ! grep -q 'xdg_wm_base@[0-9]*\.destroy()' "$game_log" ||
