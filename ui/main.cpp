@@ -2,8 +2,8 @@
 // identity, the command line, the main window, the hidden About box and the
 // event loop, which runs until the main window closes.
 #include "About.h"
+#include "GameWindows.h"
 #include "KorvelGame.h"
-#include "MainIcon.h"
 #include "ProjectValues.h"
 #include "ScreenRatio.h"
 #include "ShowMessage.h"
@@ -166,16 +166,9 @@ int main(int argc, char* argv[]) {
     }
     DrawFramesWhereTheCompositorDrawsNone();
     try {
-        QApplication::setWindowIcon(MainIcon());
-        TKorvelForm mainForm;
-        FrameWindow(mainForm, FrameButtons::MinimiseAndClose);
-        KorvelForm = &mainForm;
-        TAboutBox aboutBox;
-        AboutBox = &aboutBox;
-        mainForm.show();
+        GameWindows windows;
+        windows.MainForm().show();
         QApplication::exec();
-        AboutBox = nullptr;
-        KorvelForm = nullptr;
     } catch (const std::exception& error) {
         AboutBox = nullptr;
         KorvelForm = nullptr;

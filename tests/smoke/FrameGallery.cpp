@@ -10,8 +10,8 @@
 // the window's size in logical pixels. It stays until it is ended. "dark" gives
 // the application a dark palette.
 #include "About.h"
+#include "GameWindows.h"
 #include "KorvelGame.h"
-#include "MainIcon.h"
 #include "ShowMessage.h"
 #include "WindowFrame.h"
 
@@ -75,12 +75,9 @@ int main(int argc, char* argv[]) {
     }
     // As the game decides.
     DrawFramesWhereTheCompositorDrawsNone();
-    QApplication::setWindowIcon(MainIcon());
-    TKorvelForm mainForm;
-    FrameWindow(mainForm, FrameButtons::MinimiseAndClose);
-    KorvelForm = &mainForm;
-    TAboutBox aboutBox;
-    AboutBox = &aboutBox;
+    GameWindows windows;
+    TKorvelForm& mainForm = windows.MainForm();
+    TAboutBox& aboutBox = windows.AboutBox();
 
     // Reports the window once it is exposed and has painted.
     QWidget* reported = nullptr;
