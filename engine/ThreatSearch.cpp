@@ -96,7 +96,8 @@ private:
 
     // The search in the steps numbered at Search, and the replies it tries.
     bool Search(int depth, int cell, int attacker);
-    bool EveryReplyFails(int depth, int attacker);
+    template <typename Survives>
+    bool EveryReplyFails(int depth, LineMask attackedLines, Survives survives);
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
     // What the questions at depth 3 read, taken from the board or worked out
@@ -192,7 +193,8 @@ private:
     std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen{};
     AnswerTable answers;
 
-    std::array<int, kMaxDepth + 1> forcingCell;  // per depth, the last cell that forced
+    std::array<int, kMaxDepth + 1> forcingCell;    // per depth, the last cell that forced
+    std::array<int, kMaxDepth + 1> refutingReply;  // and the last reply that held it off
 };
 
 template <int kWords>
@@ -201,6 +203,7 @@ LineSearch<kWords>::LineSearch(int size)
     assert(size >= 1 && size <= kMaxSize && cellCount <= kWords * 64);
     cellMark.fill(kFreeMark);
     forcingCell.fill(kNoCell);
+    refutingReply.fill(kNoCell);
     auto addLine = [&](int line, int col, int row) {
         const int cell = row * size + col;
         lineBits[line].Set(cell);
@@ -474,6 +477,18 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     PutMark(cell, attacker);
     const int deeper = depth - 1;
 
+    // One level down from depth 4 every question is settled on the line
+    // masks of the board as it stands now, taken once for the whole scan and
+    // every reply.
+    const AtThree now = deeper == 3 ? AtThreeNow(attacker) : AtThree{};
+    auto forces = [&](int next) {
+        return deeper == 3 ? SearchAtThree(now, next) : Search(deeper, next, attacker);
+    };
+    auto survives = [&](int reply) {
+        return deeper == 3 ? SurvivesReplyAtThree(now, reply)
+                           : SurvivesReply(deeper, reply, attacker);
+    };
+
     // Step 7: only "two lines continue or not" matters, so the scan stops as
     // soon as that is settled; the questions it skips have no lasting effect.
     int continuing = 0;
@@ -483,7 +498,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
         // Which free cell of the line is tried first changes nothing.
         bool continues = false;
         FreeOn(PopLowest(lines)).ForEach([&](int next) {
-            continues = Search(deeper, next, attacker);
+            continues = forces(next);
             return !continues;
         });
         continuing += continues;
@@ -495,10 +510,10 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
         const int reply = ForcedReply(cell, attacker);
         if (reply != kNoCell) {
             // Step 9: a direct threat admits only its one reply.
-            result = SurvivesReply(deeper, reply, attacker);
+            result = survives(reply);
         } else {
             // Step 10.
-            result = EveryReplyFails(deeper, attacker);
+            result = EveryReplyFails(deeper, open, survives);
         }
     }
     // Step 11.
@@ -507,24 +522,33 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     return result;
 }
 
-// Step 10 of Search: the attacker must win against every reply. The answer is
-// the same whatever order the replies are tried in.
+// Step 10 of Search: the attacker must win against every reply, judged by
+// `survives`. The answer is the same whatever order the replies are tried in,
+// and one reply that holds the attacker off ends the loop, so the likeliest
+// come first: the reply that did so last at this depth, then the free cells of
+// `attackedLines`, the lines the attacker's new mark went on with.
 template <int kWords>
-bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
-    bool attackerWins = true;
-    if (depth == 3) {
-        const AtThree now = AtThreeNow(attacker);
-        freeCells.ForEach([&](int reply) {
-            attackerWins = SurvivesReplyAtThree(now, reply);
-            return attackerWins;
-        });
-        return attackerWins;
+template <typename Survives>
+bool LineSearch<kWords>::EveryReplyFails(int depth, LineMask attackedLines, Survives survives) {
+    int& refuting = refutingReply[depth];
+    Bits replies = freeCells;
+    if (refuting >= 0 && replies.Test(refuting)) {
+        if (!survives(refuting)) return false;
+        replies.Reset(refuting);
     }
-    freeCells.ForEach([&](int reply) {
-        attackerWins = SurvivesReply(depth, reply, attacker);
-        return attackerWins;
-    });
-    return attackerWins;
+    Bits attacked{};
+    for (LineMask lines = attackedLines; lines != 0;)
+        attacked |= lineBits[PopLowest(lines)];
+    attacked &= replies;
+    for (const Bits& group : {attacked, replies & ~attacked}) {
+        const bool attackerWins = group.ForEach([&](int reply) {
+            if (survives(reply)) return true;
+            refuting = reply;
+            return false;
+        });
+        if (!attackerWins) return false;
+    }
+    return true;
 }
 
 // Whether the attacker goes on to force a line within `depth` once the
@@ -537,7 +561,7 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, int attacker) {
 template <int kWords>
 bool LineSearch<kWords>::SurvivesReply(int depth, int reply, int attacker) {
     if ((Fillable(attacker) & ~cellLineMask[reply]) != 0) return true;
-    if (depth == 3) return SurvivesReplyAtThree(AtThreeNow(attacker), reply);
+    // Depth 3 is judged on the line masks (SurvivesReplyAtThree).
     assert(depth >= 4);
     PutMark(reply, 1 - attacker);
     const bool survives = AttackerGoesOn(depth, reply, attacker);
