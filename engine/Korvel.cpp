@@ -385,7 +385,12 @@ std::int16_t Korvel::ScoreAllCells() {
     }
 
     // Step 2: when the best cells answer a forced line of the player, keep only
-    // the cells that stop all of the player's lines of that length.
+    // the cells that stop all of the player's lines of that length. On a board
+    // of a settled class the computer's mark gives the player no forced line
+    // from a cell where it had none, so only the cells where the player forces
+    // are asked again: those that score best the first time round.
+    const bool settled = SettledPositions::IsSettled(size, board);
+    std::vector<int> playerForcing;
     std::int16_t best = 0;
     std::int16_t count = 0;
     bool changed = false;
@@ -393,8 +398,18 @@ std::int16_t Korvel::ScoreAllCells() {
         changed = false;
         count = SelectBestCells(best);
         if (best % 2 != 0) {
-            changed =
-                RescoreBlockingCells(static_cast<std::int16_t>((best + 1) / 2), kComputer, kPlayer);
+            const auto depth = static_cast<std::int16_t>((best + 1) / 2);
+            if (!settled) {
+                changed = RescoreBlockingCells(depth, kComputer, kPlayer);
+                continue;
+            }
+            if (playerForcing.empty()) {
+                for (int cell = 0; cell < size * size; ++cell) {
+                    if (candidates[cell] == 1) playerForcing.push_back(cell);
+                }
+            }
+            changed = RescoreFreeCells(depth, ThreatSearch::kComputerSide,
+                                       ThreatSearch::kPlayerSide, &playerForcing);
         }
     } while (changed);
 
@@ -445,22 +460,30 @@ bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) 
     // At depth 0 or below nobody forces anything, and every cell would get
     // the score 2 * depth - 1, below 0: such a question is refused.
     if (!FieldsAgree() || !AreSides(mark, opponent) || depth <= 0) return false;
-    const int side = SideOf(mark);
-    const int opponentSide = SideOf(opponent);
-    depth = std::min<std::int16_t>(depth, ThreatSearch::kMaxDepth);
+    return RescoreFreeCells(std::min<std::int16_t>(depth, ThreatSearch::kMaxDepth), SideOf(mark),
+                            SideOf(opponent), nullptr);
+}
+
+bool Korvel::RescoreFreeCells(std::int16_t depth, int side, int opponent,
+                              const std::vector<int>* forcingCells) {
     const std::int16_t searchLevel = SearchLevel();
     ThreatSearch& search = SearchOnBoard();
+    auto opponentForces = [&] {
+        if (!forcingCells) return search.HasForcingMove(depth, opponent);
+        return std::any_of(forcingCells->begin(), forcingCells->end(),
+                           [&](int cell) { return search.CanForceLine(depth, cell, opponent); });
+    };
     bool changed = false;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
             if (!search.IsFree(cell)) continue;
             search.Place(cell, side);
-            const std::int16_t newScore = search.HasForcingMove(depth, opponentSide)
+            const std::int16_t newScore = opponentForces()
                                               ? static_cast<std::int16_t>(2 * searchLevel)
                                               : static_cast<std::int16_t>(2 * depth - 1);
             search.Remove(cell);
-            std::int16_t& score = scores[row * size + col];
+            std::int16_t& score = scores[cell];
             if (score != newScore) {
                 score = newScore;
                 changed = true;

@@ -11,6 +11,12 @@
 // score is even, no cell is rescored for blocking, and the line spreading
 // from level 4 goes on exactly as after a search.
 //
+// On every board of these classes, besides, a mark of the computer never
+// lets the player force a line from a cell where the player could not force
+// one within the same depth before that mark: when the computer looks for the
+// cells that stop all of the player's forced lines, it need only ask the cells
+// where the player forces now.
+//
 // A class is every board of one size on which the side with more marks holds
 // at most so many and the other side at most so many. On a 3 x 3 board a
 // single mark already lets its side force; the larger boards search quickly
@@ -39,6 +45,9 @@ inline constexpr Class kClasses[] = {
 // of those of the classes holding the board, or `deepest` when that is less or
 // no class holds it. A board with a byte of neither side lies in no class.
 int DeepestForcing(int size, const std::vector<char>& board, int deepest);
+
+// Whether some class holds `board` (size * size mark bytes).
+bool IsSettled(int size, const std::vector<char>& board);
 
 // Whether the class holds a board with so many marks of each side.
 bool Holds(const Class& settled, int size, int computerMarks, int playerMarks);

@@ -1,7 +1,8 @@
 // The classes of positions on which the computer's choice asks the search
-// less deep, or not at all: on every board of each class the search itself
-// must find no line deeper than the class says, and the choice must be the
-// one the search alone makes. Exhaustive: every board of each class, spread
+// less deep, or not at all, and asks fewer cells when it looks for the cells
+// that stop the player's forced lines: on every board of each class the
+// search itself must find no line deeper than the class says, and the choice
+// must be the one the search alone makes. Exhaustive: every board of each class, spread
 // over shards.
 
 #include <gtest/gtest.h>
@@ -93,7 +94,8 @@ void PrintTo(const SettledShard& shard, std::ostream* out) {
 
 // The choice as the search alone makes it, with no class consulted: each free
 // cell's score from the search at the full level, then the blocking
-// refinement. Nothing is spread: every line is touched.
+// refinement asking whether the player forces from any cell. Nothing is
+// spread: every line is touched.
 void ChooseThroughSearch(Korvel& game) {
     for (std::int16_t col = 0; col < game.size; ++col) {
         for (std::int16_t row = 0; row < game.size; ++row) {
