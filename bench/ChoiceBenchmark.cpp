@@ -54,17 +54,26 @@ std::vector<Case> Cases() {
         cases.push_back(c);
     }
     // The slowest positions found for the engine by timing every 4 x 4 board
-    // with up to four marks of each side and samples of larger boards with up
-    // to three: one side holds three or four marks and the other none, or one.
+    // with up to four marks of each side, every 5 x 5 board with up to three,
+    // every 6 x 6 board with three or four of one side and none of the other,
+    // and samples of 6 x 6 to 8 x 8 boards with up to three: one side holds
+    // three or four marks and the other none, or one. "Blocking" is the board
+    // where the player's forced line makes the computer look for the cells
+    // that stop it.
     const std::vector<std::pair<std::string, BoardText::Rows>> slowest = {
-        {"4x4 L8 P3 slowest", {"....", "..P.", "..P.", ".P.."}},
-        {"4x4 L8 C3 slowest", {"....", "..C.", "...C", ".C.."}},
-        {"4x4 L8 C3 second", {"....", "...C", ".C..", "..C."}},
+        {"4x4 L8 P3 slowest", {"....", "...P", ".P..", "..P."}},
+        {"4x4 L8 P3 second", {"....", "..P.", "...P", ".P.."}},
+        {"4x4 L8 P3 blocking", {"....", "..P.", "..P.", ".P.."}},
+        {"4x4 L8 C3 slowest", {"....", "...C", ".C..", "..C."}},
+        {"4x4 L8 C3 second", {"....", "..C.", "...C", ".C.."}},
         {"4x4 L8 C4 slowest", {"....", "...C", "C...", ".CC."}},
         {"4x4 L8 C3 P1 slowest", {"....", ".C.C", "C..P", "...."}},
         {"4x4 L8 C1 P3 slowest", {"....", ".P.P", "P..C", "...."}},
+        {"5x5 L8 C3 P1 slowest", {".....", ".C...", "CP...", "C....", "....."}},
         {"5x5 L8 C3 slowest", {"..C..", ".....", ".....", "..C..", "..C.."}},
         {"5x5 L8 P3 slowest", {".....", "..P..", ".....", ".....", "..PP."}},
+        {"6x6 L8 C4 slowest", {"CC....", "......", "......", "......", "......", "C.C..."}},
+        {"6x6 L8 P3 slowest", {"P.P...", "......", "..P...", "......", "......", "......"}},
         {"6x6 L8 C1 slowest", {"......", "C.....", "......", "......", "......", "......"}},
         {"6x6 L8 P1 slowest", {"......", "......", "......", "......", "......", ".P...."}},
     };

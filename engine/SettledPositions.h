@@ -38,6 +38,7 @@ inline constexpr Class kClasses[] = {
     {5, 2, 2, 0},  // at most two of each: nothing is forced
     {5, 3, 0, 0},  // three of one side, none of the other: nothing is forced
     {6, 2, 1, 0},  // two of one side, one of the other: nothing is forced
+    {6, 3, 0, 0},  // three of one side, none of the other: nothing is forced
 };
 
 // The deepest search depth at which a question on `board` (size * size mark
