@@ -59,6 +59,44 @@ bool TwoOrMore(LineMask lines) {
     return (lines & (lines - 1)) != 0;
 }
 
+// The last few cells that settled a question at one depth, the latest first.
+// They are tried before the others: the same cell often settles the next
+// question at that depth too, as a cell that forced after one reply often
+// forces after the next, and a reply that held off one attack often holds off
+// the next. Four, as measured: more gain little.
+class RecentCells {
+public:
+    RecentCells() { cells.fill(ThreatSearch::kNoCell); }
+
+    // Tries the remembered cells that `candidates` holds, latest first, taking
+    // each out of it, until one settles; answers whether one did.
+    template <typename Bits, typename Settles>
+    bool TryFirst(Bits& candidates, Settles settles) {
+        for (const int cell : cells) {
+            if (cell == ThreatSearch::kNoCell || !candidates.Test(cell)) continue;
+            candidates.Reset(cell);
+            if (settles(cell)) {
+                Note(cell);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Puts `cell` first, dropping the oldest when it was not remembered.
+    void Note(int cell) {
+        int at = 0;
+        while (at < kCount - 1 && cells[at] != cell)
+            ++at;
+        for (; at > 0; --at)
+            cells[at] = cells[at - 1];
+        cells[0] = cell;
+    }
+
+private:
+    static constexpr int kCount = 4;
+    std::array<int, kCount> cells;
+};
+
 // The search on boards of up to 64 * kWords cells; the answer table and the
 // symmetries serve only the one-word boards.
 template <int kWords>
@@ -193,8 +231,10 @@ private:
     std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen{};
     AnswerTable answers;
 
-    std::array<int, kMaxDepth + 1> forcingCell;    // per depth, the last cell that forced
-    std::array<int, kMaxDepth + 1> refutingReply;  // and the last reply that held it off
+    // Per depth, the cells that forced last and the replies that last held
+    // the attacker off.
+    std::array<RecentCells, kMaxDepth + 1> forcingCells;
+    std::array<RecentCells, kMaxDepth + 1> refutingReplies;
 };
 
 template <int kWords>
@@ -202,8 +242,6 @@ LineSearch<kWords>::LineSearch(int size)
     : size(size), cellCount(size * size), lineCount(2 * size + 2) {
     assert(size >= 1 && size <= kMaxSize && cellCount <= kWords * 64);
     cellMark.fill(kFreeMark);
-    forcingCell.fill(kNoCell);
-    refutingReply.fill(kNoCell);
     auto addLine = [&](int line, int col, int row) {
         const int cell = row * size + col;
         lineBits[line].Set(cell);
@@ -525,17 +563,14 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
 // Step 10 of Search: the attacker must win against every reply, judged by
 // `survives`. The answer is the same whatever order the replies are tried in,
 // and one reply that holds the attacker off ends the loop, so the likeliest
-// come first: the reply that did so last at this depth, then the free cells of
-// `attackedLines`, the lines the attacker's new mark went on with.
+// come first: the replies that did so last at this depth, then the free cells
+// of `attackedLines`, the lines the attacker's new mark went on with.
 template <int kWords>
 template <typename Survives>
 bool LineSearch<kWords>::EveryReplyFails(int depth, LineMask attackedLines, Survives survives) {
-    int& refuting = refutingReply[depth];
+    RecentCells& refuting = refutingReplies[depth];
     Bits replies = freeCells;
-    if (refuting >= 0 && replies.Test(refuting)) {
-        if (!survives(refuting)) return false;
-        replies.Reset(refuting);
-    }
+    if (refuting.TryFirst(replies, [&](int reply) { return !survives(reply); })) return false;
     Bits attacked{};
     for (LineMask lines = attackedLines; lines != 0;)
         attacked |= lineBits[PopLowest(lines)];
@@ -543,7 +578,7 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, LineMask attackedLines, Surv
     for (const Bits& group : {attacked, replies & ~attacked}) {
         const bool attackerWins = group.ForEach([&](int reply) {
             if (survives(reply)) return true;
-            refuting = reply;
+            refuting.Note(reply);
             return false;
         });
         if (!attackerWins) return false;
@@ -784,20 +819,16 @@ typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnTwoOpenLines(int at
 }
 
 // Whether `forces` holds for one of `cells`. Any order gives the same answer;
-// the cell that forced last at this depth is tried first, as it often forces
-// again after another reply.
+// the cells that forced last at this depth are tried first (RecentCells).
 template <int kWords>
 template <typename Forces>
 bool LineSearch<kWords>::AnyCellForces(Bits cells, int depth, Forces forces) {
-    int& killer = forcingCell[depth];
-    if (killer >= 0 && cells.Test(killer)) {
-        if (forces(killer)) return true;
-        cells.Reset(killer);
-    }
+    RecentCells& recent = forcingCells[depth];
+    if (recent.TryFirst(cells, forces)) return true;
     bool result = false;
     cells.ForEach([&](int cell) {
         result = forces(cell);
-        if (result) killer = cell;
+        if (result) recent.Note(cell);
         return !result;
     });
     return result;
