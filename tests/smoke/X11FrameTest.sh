@@ -54,8 +54,13 @@ check_hints "$about" "the About box" 0
 xprop -id "$about" -spy WM_STATE >"$work/states" 2>&1 &
 helper_pid=$!
 wait_for 50 grep -q Normal "$work/states" || fail "no window state for the About box"
+states() { grep -c 'window state' "$work/states"; }
+before=$(states)
 xdotool windowminimize "$about"
-back() { grep -q Iconic "$work/states" && grep 'window state' "$work/states" | tail -n 1 | grep -q Normal; }
+# xprop reads the state when it hears of a change, so a box that is back at
+# once may be read as Normal both times: minimised and back is two changes
+# of the state, the last one to Normal.
+back() { [ "$(states)" -ge $((before + 2)) ] && grep 'window state' "$work/states" | tail -n 1 | grep -q Normal; }
 wait_for 50 back || fail "the About box stayed minimised: $(tr '\n' ' ' <"$work/states")"
 wait_for 50 about_shown || fail "the About box is not in view again"
 xdotool windowactivate --sync "$about" key Escape
