@@ -54,12 +54,14 @@ std::vector<Case> Cases() {
         cases.push_back(c);
     }
     // The slowest positions found for the engine by timing every 4 x 4 board
-    // with up to four marks of each side, every 5 x 5 board with up to three,
-    // every 6 x 6 board with three or four of one side and none of the other,
-    // and samples of 6 x 6 to 8 x 8 boards with up to three: one side holds
-    // three or four marks and the other none, or one. "Blocking" is the board
-    // where the player's forced line makes the computer look for the cells
-    // that stop it.
+    // with up to four marks of each side, every 5 x 5 board with up to three
+    // and with four or five of one side and none of the other, every 6 x 6
+    // board with three or four of one side and none of the other, and samples
+    // of larger boards and of 5 x 5 boards with six of one side: one side
+    // holds three marks or more and the other none, or one. No game reaches
+    // such a board, as the sides take turns; a board written from outside
+    // can. "Blocking" is the board where the player's forced line makes the
+    // computer look for the cells that stop it.
     const std::vector<std::pair<std::string, BoardText::Rows>> slowest = {
         {"4x4 L8 P3 slowest", {"....", "...P", ".P..", "..P."}},
         {"4x4 L8 P3 second", {"....", "..P.", "...P", ".P.."}},
@@ -70,6 +72,9 @@ std::vector<Case> Cases() {
         {"4x4 L8 C3 P1 slowest", {"....", ".C.C", "C..P", "...."}},
         {"4x4 L8 C1 P3 slowest", {"....", ".P.P", "P..C", "...."}},
         {"5x5 L8 C3 P1 slowest", {".....", ".C...", "CP...", "C....", "....."}},
+        {"5x5 L8 C4 slowest", {"C.C.C", ".C...", ".....", ".....", "....."}},
+        {"5x5 L8 C5 slowest", {"C..CC", "....C", ".....", "C....", "....."}},
+        {"5x5 L8 C6 slowest", {"C.C..", "..C..", "..CCC", ".....", "....."}},
         {"5x5 L8 C3 slowest", {"..C..", ".....", ".....", "..C..", "..C.."}},
         {"5x5 L8 P3 slowest", {".....", "..P..", ".....", ".....", "..PP."}},
         {"6x6 L8 C4 slowest", {"CC....", "......", "......", "......", "......", "C.C..."}},
@@ -162,6 +167,14 @@ int main(int argc, char** argv) {
                 "ratio");
     const Case* slowestLiteral = nullptr;
     const Case* slowestEngine = nullptr;
+    // And the same among the boards a game can reach, where the two sides'
+    // marks differ by one at most.
+    const Case* slowestLiteralInPlay = nullptr;
+    const Case* slowestEngineInPlay = nullptr;
+    auto inPlay = [](const Case& c) {
+        return std::abs(BoardText::Marks(c.board, Korvel::kComputer) -
+                        BoardText::Marks(c.board, Korvel::kPlayer)) <= 1;
+    };
     auto time = [&](const Case& c, const char* kind) {
         auto it = reporter.seconds.find(c.name + "/" + kind);
         return it == reporter.seconds.end() ? -1.0 : it->second;
@@ -176,19 +189,27 @@ int main(int argc, char** argv) {
         if (literal < 0 || engine < 0 || first < 0) continue;
         std::printf("%-28s %12.4f %12.4f %12.4f %8.1fx\n", c.name.c_str(), literal * 1e3,
                     engine * 1e3, first * 1e3, literal / engineTime(c));
-        if (!slowestLiteral || literal > time(*slowestLiteral, "literal")) slowestLiteral = &c;
-        if (!slowestEngine || engineTime(c) > engineTime(*slowestEngine)) slowestEngine = &c;
+        auto note = [&](const Case*& slowestL, const Case*& slowestE) {
+            if (!slowestL || literal > time(*slowestL, "literal")) slowestL = &c;
+            if (!slowestE || engineTime(c) > engineTime(*slowestE)) slowestE = &c;
+        };
+        note(slowestLiteral, slowestEngine);
+        if (inPlay(c)) note(slowestLiteralInPlay, slowestEngineInPlay);
     }
-    if (slowestLiteral && slowestEngine) {
-        std::printf("\nslowest literal: %s, %.1f ms (engine %.3f ms there)\n",
-                    slowestLiteral->name.c_str(), time(*slowestLiteral, "literal") * 1e3,
-                    engineTime(*slowestLiteral) * 1e3);
+    auto summary = [&](const char* boards, const Case* slowestL, const Case* slowestE) {
+        if (!slowestL || !slowestE) return;
+        std::printf("\n%s\n", boards);
+        std::printf("slowest literal: %s, %.1f ms (engine %.3f ms there)\n", slowestL->name.c_str(),
+                    time(*slowestL, "literal") * 1e3, engineTime(*slowestL) * 1e3);
         std::printf("slowest engine:  %s, %.3f ms (literal %.1f ms there)\n",
-                    slowestEngine->name.c_str(), engineTime(*slowestEngine) * 1e3,
-                    time(*slowestEngine, "literal") * 1e3);
+                    slowestE->name.c_str(), engineTime(*slowestE) * 1e3,
+                    time(*slowestE, "literal") * 1e3);
         std::printf("slowest literal / slowest engine: %.1fx\n",
-                    time(*slowestLiteral, "literal") / engineTime(*slowestEngine));
-    }
+                    time(*slowestL, "literal") / engineTime(*slowestE));
+    };
+    summary("every case:", slowestLiteral, slowestEngine);
+    summary("the boards a game can reach (marks differ by one at most):", slowestLiteralInPlay,
+            slowestEngineInPlay);
     std::printf("\nengine memory after a level-8 choice, the largest over this size's cases:\n");
     for (int size = 3; size <= 13; ++size) {
         std::size_t most = 0;

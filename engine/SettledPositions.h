@@ -37,6 +37,7 @@ inline constexpr Class kClasses[] = {
     {4, 4, 0, 6},  // four of one side, none of the other: none deeper than 6
     {5, 2, 2, 0},  // at most two of each: nothing is forced
     {5, 3, 0, 0},  // three of one side, none of the other: nothing is forced
+    {5, 4, 0, 1},  // four of one side, none of the other: only a line filled at once
     {6, 2, 1, 0},  // two of one side, one of the other: nothing is forced
     {6, 3, 0, 0},  // three of one side, none of the other: nothing is forced
 };
