@@ -180,6 +180,7 @@ private:
     Bits ForcingAtTwo(const AtTwo& after) const;
     bool SurvivesReplyAtTwo(const AtTwo& after, int reply) const;
     bool EveryReplyFailsAtTwo(const AtTwo& after) const;
+    Bits CellsOnAny(LineMask lines) const;
     Bits CellsOnTwo(LineMask lines, const Bits& free) const;
     int ForcedReply(int cell, int mover) const;
     Bits CellsOnTwoOpenLines(int attacker, int depth) const;
@@ -571,10 +572,7 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, LineMask attackedLines, Surv
     RecentCells& refuting = refutingReplies[depth];
     Bits replies = freeCells;
     if (refuting.TryFirst(replies, [&](int reply) { return !survives(reply); })) return false;
-    Bits attacked{};
-    for (LineMask lines = attackedLines; lines != 0;)
-        attacked |= lineBits[PopLowest(lines)];
-    attacked &= replies;
+    const Bits attacked = CellsOnAny(attackedLines) & replies;
     for (const Bits& group : {attacked, replies & ~attacked}) {
         const bool attackerWins = group.ForEach([&](int reply) {
             if (survives(reply)) return true;
@@ -723,10 +721,8 @@ bool LineSearch<kWords>::SurvivesReplyAtThree(const AtThree& now, int reply) {
 // and those on two lines open at depth 2 (see Search).
 template <int kWords>
 typename LineSearch<kWords>::Bits LineSearch<kWords>::ForcingAtTwo(const AtTwo& after) const {
-    Bits cells = CellsOnTwo(after.attackerOpen2, after.free);
-    for (LineMask lines = after.attackerFills; lines != 0;)
-        cells |= lineBits[PopLowest(lines)] & after.free;
-    return cells;
+    return (CellsOnTwo(after.attackerOpen2, after.free) | CellsOnAny(after.attackerFills)) &
+           after.free;
 }
 
 // SurvivesReply at depth 2. A reply off a line the attacker fills with one
@@ -766,9 +762,7 @@ bool LineSearch<kWords>::EveryReplyFailsAtTwo(const AtTwo& after) const {
     Bits unsettled = after.free;
     for (LineMask lines = after.attackerFills; lines != 0;)
         unsettled &= lineBits[PopLowest(lines)];
-    Bits threatening{};
-    for (LineMask lines = after.defenderThreats; lines != 0;)
-        threatening |= lineBits[PopLowest(lines)];
+    const Bits threatening = CellsOnAny(after.defenderThreats);
     Bits onEveryPair = unsettled & ~threatening;
     // Each pair of open lines once: the first line taken out of `rest`, the
     // second from what remains.
@@ -832,6 +826,15 @@ bool LineSearch<kWords>::AnyCellForces(Bits cells, int depth, Forces forces) {
         return !result;
     });
     return result;
+}
+
+// The cells that lie on one of `lines` or more.
+template <int kWords>
+typename LineSearch<kWords>::Bits LineSearch<kWords>::CellsOnAny(LineMask lines) const {
+    Bits cells{};
+    while (lines != 0)
+        cells |= lineBits[PopLowest(lines)];
+    return cells;
 }
 
 // The cells of `free` that lie on two or more of `lines`.
