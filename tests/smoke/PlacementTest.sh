@@ -99,14 +99,18 @@ rules_placed() {  # "clear" or "on the screen"
     read -r left top width height < <(frame_geometry "$box")
     read -r frame_left frame_top frame_width frame_height < <(frame_geometry "$window")
     box_frame="$left,$top ${width}x$height"
+    # Every place the box was seen at, for the failure's message.
+    [ "${box_frames##* }" = "$left,$top/${width}x$height" ] || box_frames+=" $left,$top/${width}x$height"
     ((left >= 0 && top >= 0 && left + width <= screen_width && top + height <= screen_height)) &&
         { [ "$1" != clear ] || ((left >= frame_left + frame_width || left + width <= frame_left ||
             top >= frame_top + frame_height || top + height <= frame_top)); }
 }
 expect_rules() {  # what, "clear" or "on the screen"
     expect_box "$box_title" "$1"
+    box_frames=
     wait_for 100 rules_placed "$2" || fail "$1: the rules box's frame $box_frame is not $2" \
-        "(the window's frame: $frame_left,$frame_top ${frame_width}x$frame_height)"
+        "(the window's frame: $frame_left,$frame_top ${frame_width}x$frame_height;" \
+        "the box was seen at:$box_frames)"
     close_box
 }
 

@@ -30,8 +30,9 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, check):
-    """Runs check, pumping events, until it gives a true value; fails at the deadline."""
+def wait_for(what, check, told=lambda: ""):
+    """Runs check, pumping events, until it gives a true value; fails at the
+    deadline with what told adds about the state then."""
     end = time.monotonic() + DEADLINE
     while time.monotonic() < end:
         pump()
@@ -39,7 +40,7 @@ def wait_for(what, check):
         if value:
             return value
         time.sleep(0.02)
-    fail("timed out waiting for " + what)
+    fail("timed out waiting for " + what + told())
 
 
 def find(root, predicate):
@@ -70,12 +71,15 @@ events = []
 
 
 def heard(event):
+    # Every event is kept, also one whose source went away or did not answer
+    # in time: its role and texts are then None.
+    role = name = description = None
     try:
         source = event.source
-        events.append((event.type, source.getRole(), source.name, source.description,
-                       event.detail1))
-    except Exception:  # a source that went away meanwhile
+        role, name, description = source.getRole(), source.name, source.description
+    except Exception:
         pass
+    events.append((event.type, role, name, description, event.detail1))
 
 
 def heard_of(kind, role):
@@ -167,13 +171,27 @@ def run(game):
     events.clear()
     # Alt+S opens the Size menu with no item highlighted; 4 is the second.
     key("alt+s")
+
+    def size_menu_open():
+        item = find(app, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Size")
+        return item is not None and item.childCount == 1 and \
+            item.getChildAtIndex(0).getState().contains(pyatspi.STATE_SHOWING)
+
+    wait_for("the Size menu", size_menu_open)
     key("Down", "Down", "Return")
 
     def grown():
         added = [e for e in events if e[0].startswith("object:children-changed:add")]
         return len(added) >= 16 and table.childCount == 16
 
-    wait_for("the 4 x 4 board's cells", grown)
+    def told():
+        kinds = {}
+        for e in events:
+            kinds[e[0]] = kinds.get(e[0], 0) + 1
+        return "; heard %s; the board %r has %d children" % (
+            sorted(kinds.items()), table.name, table.childCount)
+
+    wait_for("the 4 x 4 board's cells", grown, told)
     if table.name != "Board, 4 by 4" or table.queryTable().nRows != 4:
         fail("after the change of size the board is %r" % table.name)
     if game.poll() is not None:
