@@ -169,27 +169,57 @@ def run(game):
 
     # A new size: 16 new cells, each announced, and the table tells its size.
     events.clear()
-    # Alt+S opens the Size menu with no item highlighted; 4 is the second.
-    key("alt+s")
-
-    def size_menu_open():
-        item = find(app, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Size")
-        return item is not None and item.childCount == 1 and \
-            item.getChildAtIndex(0).getState().contains(pyatspi.STATE_SHOWING)
-
-    wait_for("the Size menu", size_menu_open)
-    key("Down", "Down", "Return")
-
-    def grown():
-        added = [e for e in events if e[0].startswith("object:children-changed:add")]
-        return len(added) >= 16 and table.childCount == 16
 
     def told():
         kinds = {}
         for e in events:
             kinds[e[0]] = kinds.get(e[0], 0) + 1
-        return "; heard %s; the board %r has %d children" % (
-            sorted(kinds.items()), table.name, table.childCount)
+        focused = [e[2] for e in events if e[0] == "object:state-changed:focused" and e[4] == 1]
+        return "; heard %s, the focus on %s; the board %r has %d children" % (
+            sorted(kinds.items()), focused, table.name, table.childCount)
+
+    # Alt+S opens the Size menu with no item highlighted; 4 is the second.
+    # Each key goes once the last one has been heard: the item it went to has
+    # the focus. Without a window manager a busy machine can close a menu that
+    # has just opened (the keyboard grab's change of focus reaches Qt late and
+    # reads as the window losing it); a user would open it again, and so does
+    # the test, a few times at most.
+    def size_menu_open():
+        item = find(app, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and o.name == "Size")
+        return item is not None and item.childCount == 1 and \
+            item.getChildAtIndex(0).getState().contains(pyatspi.STATE_SHOWING)
+
+    def item_focused(name):
+        return any(e[2] == name and e[4] == 1 for e in
+                   heard_of("object:state-changed:focused", pyatspi.ROLE_MENU_ITEM))
+
+    def menu_closed():
+        return any(e[4] == 0 for e in
+                   heard_of("object:state-changed:showing", pyatspi.ROLE_POPUP_MENU))
+
+    def first_item():
+        if item_focused("3"):
+            return "focused"
+        return menu_closed() and "closed"
+
+    for _ in range(3):
+        events.clear()
+        key("alt+s")
+        if wait_for("the Size menu", lambda: menu_closed() and "closed" or size_menu_open(),
+                    told) == "closed":
+            continue
+        key("Down")
+        if wait_for("the focus on the menu item 3", first_item, told) == "focused":
+            break
+    else:
+        fail("the Size menu closed as it opened, three times")
+    key("Down")
+    wait_for("the focus on the menu item 4", lambda: item_focused("4"), told)
+    key("Return")
+
+    def grown():
+        added = [e for e in events if e[0].startswith("object:children-changed:add")]
+        return len(added) >= 16 and table.childCount == 16
 
     wait_for("the 4 x 4 board's cells", grown, told)
     if table.name != "Board, 4 by 4" or table.queryTable().nRows != 4:
