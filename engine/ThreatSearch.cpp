@@ -34,6 +34,11 @@ constexpr int kBothSides = 2;
 // search at depth 4 asks only such questions.
 constexpr int kRememberedDepth = 5;
 
+// From this depth on, a question that follows one settled by a reply judges
+// the likeliest replies before its line scan (see Search). Below it the scan
+// costs little, as measured.
+constexpr int kRepliesFirstDepth = 5;
+
 // Line masks: rows 0..n-1, columns n..2n-1, main diagonal 2n, anti-diagonal
 // 2n+1, so that ascending bit order is the order row, column, main diagonal,
 // anti-diagonal of the lines through a cell.
@@ -135,7 +140,7 @@ private:
     // The search in the steps numbered at Search, and the replies it tries.
     bool Search(int depth, int cell, int attacker);
     template <typename Survives>
-    bool EveryReplyFails(int depth, LineMask attackedLines, Survives survives);
+    bool EveryReplyFails(int depth, Bits replies, LineMask attackedLines, Survives survives);
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
     // What the questions at depth 3 read, taken from the board or worked out
@@ -236,6 +241,9 @@ private:
     // the attacker off.
     std::array<RecentCells, kMaxDepth + 1> forcingCells;
     std::array<RecentCells, kMaxDepth + 1> refutingReplies;
+    // Per depth, whether the last question searched was settled by a reply
+    // that held the attacker off.
+    std::array<bool, kMaxDepth + 1> heldOffLast{};
 };
 
 template <int kWords>
@@ -528,6 +536,32 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
                            : SurvivesReply(deeper, reply, attacker);
     };
 
+    // Steps 7 and 8 and steps 9 and 10 must all hold for a true answer, so
+    // they may be judged in either order. Where the last question at this
+    // depth was settled by a reply that held the attacker off, this one often
+    // is too, and by the same reply; the line scan, which would have to find
+    // two continuing lines first, then costs more than the replies. So the
+    // forced reply, or the replies that held the attacker off last, come first
+    // there, and each answer is kept for the steps below.
+    int forcedSurvives = -1;  // not judged yet
+    Bits replies = freeCells;
+    if (depth >= kRepliesFirstDepth && heldOffLast[depth]) {
+        const int forced = ForcedReply(cell, attacker);
+        bool heldOff = false;
+        if (forced != kNoCell) {
+            forcedSurvives = survives(forced);
+            heldOff = forcedSurvives == 0;
+        } else {
+            heldOff = refutingReplies[deeper].TryFirst(replies,
+                                                       [&](int reply) { return !survives(reply); });
+        }
+        if (heldOff) {
+            TakeMark(cell);
+            if (remembers) answers.Store(question, depth, false);
+            return false;
+        }
+    }
+
     // Step 7: only "two lines continue or not" matters, so the scan stops as
     // soon as that is settled; the questions it skips have no lasting effect.
     int continuing = 0;
@@ -546,31 +580,33 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // Step 8: with fewer than two continuing lines the answer stays false.
     bool result = false;
     if (continuing >= 2) {
-        const int reply = ForcedReply(cell, attacker);
-        if (reply != kNoCell) {
+        const int forced = ForcedReply(cell, attacker);
+        if (forced != kNoCell) {
             // Step 9: a direct threat admits only its one reply.
-            result = survives(reply);
+            result = forcedSurvives >= 0 ? forcedSurvives == 1 : survives(forced);
         } else {
-            // Step 10.
-            result = EveryReplyFails(deeper, open, survives);
+            // Step 10, without the replies already judged above.
+            result = EveryReplyFails(deeper, replies, open, survives);
         }
     }
+    heldOffLast[depth] = continuing >= 2 && !result;
     // Step 11.
     TakeMark(cell);
     if (remembers) answers.Store(question, depth, result);
     return result;
 }
 
-// Step 10 of Search: the attacker must win against every reply, judged by
-// `survives`. The answer is the same whatever order the replies are tried in,
-// and one reply that holds the attacker off ends the loop, so the likeliest
-// come first: the replies that did so last at this depth, then the free cells
-// of `attackedLines`, the lines the attacker's new mark went on with.
+// Step 10 of Search: the attacker must win against every one of `replies`,
+// judged by `survives`. The answer is the same whatever order the replies are
+// tried in, and one reply that holds the attacker off ends the loop, so the
+// likeliest come first: the replies that did so last at this depth, then the
+// free cells of `attackedLines`, the lines the attacker's new mark went on
+// with.
 template <int kWords>
 template <typename Survives>
-bool LineSearch<kWords>::EveryReplyFails(int depth, LineMask attackedLines, Survives survives) {
+bool LineSearch<kWords>::EveryReplyFails(int depth, Bits replies, LineMask attackedLines,
+                                         Survives survives) {
     RecentCells& refuting = refutingReplies[depth];
-    Bits replies = freeCells;
     if (refuting.TryFirst(replies, [&](int reply) { return !survives(reply); })) return false;
     const Bits attacked = CellsOnAny(attackedLines) & replies;
     for (const Bits& group : {attacked, replies & ~attacked}) {
