@@ -177,6 +177,8 @@ private:
         Bits free;
     };
     AtThree AtThreeNow(int attacker) const;
+    AtThree AtThreeAfterMark(int attacker, int cell) const;
+    bool SearchAtFour(int cell, int attacker, LineMask open);
     AtThree AfterDefenderMark(const AtThree& now, int reply) const;
     AtTwo AfterMark(const AtThree& now, int cell) const;
     bool SearchAtThree(const AtThree& now, int cell) const;
@@ -511,6 +513,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     // 2 already.
     if (TwoOrMore(open & Open(attacker, 2))) return true;
     if (depth == 3) return SearchAtThree(AtThreeNow(attacker), cell);
+    if (depth == 4) return SearchAtFour(cell, attacker, open);
 
     const bool remembers = Remembers(depth);
     AnswerTable::Question question{};
@@ -524,17 +527,8 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     PutMark(cell, attacker);
     const int deeper = depth - 1;
 
-    // One level down from depth 4 every question is settled on the line
-    // masks of the board as it stands now, taken once for the whole scan and
-    // every reply.
-    const AtThree now = deeper == 3 ? AtThreeNow(attacker) : AtThree{};
-    auto forces = [&](int next) {
-        return deeper == 3 ? SearchAtThree(now, next) : Search(deeper, next, attacker);
-    };
-    auto survives = [&](int reply) {
-        return deeper == 3 ? SurvivesReplyAtThree(now, reply)
-                           : SurvivesReply(deeper, reply, attacker);
-    };
+    auto forces = [&](int next) { return Search(deeper, next, attacker); };
+    auto survives = [&](int reply) { return SurvivesReply(deeper, reply, attacker); };
 
     // Steps 7 and 8 and steps 9 and 10 must all hold for a true answer, so
     // they may be judged in either order. Where the last question at this
@@ -657,6 +651,67 @@ typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeNow(int attacker
     now.defenderFills = Fillable(defender);
     now.free = freeCells;
     return now;
+}
+
+// The masks as the attacker's mark on `cell` would leave them, worked out
+// from the board as it stands: the lines through the cell gain one of the
+// attacker's marks, which also closes them to the defender.
+template <int kWords>
+typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeAfterMark(int attacker,
+                                                                          int cell) const {
+    const int defender = 1 - attacker;
+    const LineMask through = cellLineMask[cell];
+    const LineMask noDefender = ~atLeast[defender][1];
+    // The attacker's lines holding at least, or exactly, k marks after the mark.
+    const auto atLeastAfter = [&](int k) {
+        return WithAtLeast(attacker, k) | (through & WithAtLeast(attacker, k - 1));
+    };
+    const auto exactlyAfter = [&](int k) {
+        return (WithExactly(attacker, k) & ~through) | (through & WithExactly(attacker, k - 1));
+    };
+    AtThree after{};
+    after.attackerOpen2 = atLeastAfter(size - 2) & noDefender;
+    after.attackerOpen3 = atLeastAfter(size - 3) & noDefender;
+    after.attackerWithinThree = atLeastAfter(size - 3);
+    after.attackerTwoShort = exactlyAfter(size - 2);
+    after.attackerFills = exactlyAfter(size - 1) & noDefender;
+    after.attackerAny = atLeast[attacker][1] | through;
+    after.defenderAny = atLeast[defender][1];
+    after.defenderTwoShort = WithExactly(defender, size - 2);
+    after.defenderThreeShort = WithExactly(defender, size - 3);
+    after.defenderFills = Fillable(defender) & ~through;
+    after.free = freeCells;
+    after.free.Reset(cell);
+    return after;
+}
+
+// Search at depth 4 from steps 6 to 11, every question one level down being
+// settled on the masks the mark would leave (see SearchAtThree), so that no
+// trial mark is put on the board.
+template <int kWords>
+bool LineSearch<kWords>::SearchAtFour(int cell, int attacker, LineMask open) {
+    const AtThree now = AtThreeAfterMark(attacker, cell);
+    // Step 7, as in Search.
+    int continuing = 0;
+    int unscanned = CountLines(open);
+    for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
+         --unscanned) {
+        bool continues = false;
+        (lineBits[PopLowest(lines)] & now.free).ForEach([&](int next) {
+            continues = SearchAtThree(now, next);
+            return !continues;
+        });
+        continuing += continues;
+    }
+    // Step 8.
+    if (continuing < 2) return false;
+    auto survives = [&](int reply) { return SurvivesReplyAtThree(now, reply); };
+    // Step 9: the forced reply, as ForcedReply finds it after the mark.
+    const LineMask threats = cellLineMask[cell] & now.attackerFills;
+    if (now.defenderFills == 0 && threats != 0)
+        return survives((lineBits[std::countr_zero(threats)] & now.free).First());
+    // Step 10.
+    return EveryReplyFails(3, now.free, open, survives);
 }
 
 // The masks after the defender's mark on `reply`: the lines through it gain
