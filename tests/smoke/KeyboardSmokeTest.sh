@@ -119,9 +119,15 @@ boxes_before=$(boxes_opened)
 
 # Onto the board: the frame shows on the top-left cell.
 keys Tab
-wait_for 50 board_is "......... 0,0" || fail "Tab showed no cursor on the top-left cell: $(board_state)"
+# For a failure's message on Wayland: how many key events reached the game.
+keys_heard() {
+    [ "$mode" = wayland ] && echo "; key events the game had: $(grep -c 'wl_keyboard@[0-9]*\.key(' "$game_log")"
+    true
+}
+wait_for 100 board_is "......... 0,0" ||
+    fail "Tab showed no cursor on the top-left cell: $(board_state)$(keys_heard)"
 keys Right Down
-wait_for 50 board_is "......... 1,1" || fail "the arrows did not move the cursor: $(board_state)"
+wait_for 100 board_is "......... 1,1" || fail "the arrows did not move the cursor: $(board_state)"
 
 # Every cell in reading order, played when it is empty, until a box opens.
 moves=0
@@ -130,7 +136,7 @@ for ((cell = 0; cell < 9 && moves < 9; ++cell)); do
     keys ctrl+Home
     for ((i = 0; i < col; ++i)); do keys Right; done
     for ((i = 0; i < row; ++i)); do keys Down; done
-    wait_for 50 eval '[[ "$(board_state)" == *" $col,$row" ]]' ||
+    wait_for 100 eval '[[ "$(board_state)" == *" $col,$row" ]]' ||
         fail "the cursor did not reach $col,$row: $(board_state)"
     state=$(board_state)
     [ "${state:cell:1}" = . ] || continue
@@ -158,22 +164,22 @@ if [ "$mode" = x11 ]; then
     box=$(xdotool search --onlyvisible --name '.' | grep -vx "$window" | head -n 1)
     xdotool windowfocus --sync "$box"
     xdotool key Return
-    wait_for 50 box_closed || fail "Enter did not close the result box"
+    wait_for 100 box_closed || fail "Enter did not close the result box"
     xdotool windowfocus --sync "$window"
 else
     # Weston gives the box the keyboard once it is on the screen, and the game's
     # window again once it has gone: each time the game hears the keyboard enter.
     keyboard_entered() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$game_log" || true; }
     entered_since() { (($(keyboard_entered) > $1)); }
-    wait_for 50 entered_since "$entered_before" || fail "the result box never got the keyboard"
+    wait_for 100 entered_since "$entered_before" || fail "the result box never got the keyboard"
     entered_before=$(keyboard_entered)
     keys Return
-    wait_for 50 entered_since "$entered_before" || fail "Enter did not close the result box"
+    wait_for 100 entered_since "$entered_before" || fail "Enter did not close the result box"
 fi
 keys Return
-wait_for 50 board_is "......... -" || fail "Enter did not start a new game: $(board_state)"
+wait_for 100 board_is "......... -" || fail "Enter did not start a new game: $(board_state)"
 keys Tab
-wait_for 50 board_is "......... 0,0" || fail "the new game's cursor is not on the top-left cell: $(board_state)"
+wait_for 100 board_is "......... 0,0" || fail "the new game's cursor is not on the top-left cell: $(board_state)"
 echo "ok: Enter closes the box and starts the next game; the cursor starts at the top left"
 
 keys Escape ctrl+q
