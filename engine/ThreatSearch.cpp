@@ -139,6 +139,8 @@ private:
 
     // The search in the steps numbered at Search, and the replies it tries.
     bool Search(int depth, int cell, int attacker);
+    template <typename Forces>
+    int ContinuingLines(LineMask open, const Bits& free, Forces forces);
     template <typename Survives>
     bool EveryReplyFails(int depth, Bits replies, LineMask attackedLines, Survives survives);
     bool AttackerGoesOn(int depth, int reply, int attacker);
@@ -556,20 +558,8 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
         }
     }
 
-    // Step 7: only "two lines continue or not" matters, so the scan stops as
-    // soon as that is settled; the questions it skips have no lasting effect.
-    int continuing = 0;
-    int unscanned = CountLines(open);
-    for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
-         --unscanned) {
-        // Which free cell of the line is tried first changes nothing.
-        bool continues = false;
-        FreeOn(PopLowest(lines)).ForEach([&](int next) {
-            continues = forces(next);
-            return !continues;
-        });
-        continuing += continues;
-    }
+    // Step 7.
+    const int continuing = ContinuingLines(open, freeCells, forces);
 
     // Step 8: with fewer than two continuing lines the answer stays false.
     bool result = false;
@@ -588,6 +578,27 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     TakeMark(cell);
     if (remembers) answers.Store(question, depth, result);
     return result;
+}
+
+// Step 7 of Search: how many of the `open` lines continue, each through one of
+// its `free` cells for which `forces` holds, counted only as far as "two or
+// not" is settled: the questions the scan skips have no lasting effect. Which
+// free cell of a line is tried first changes nothing.
+template <int kWords>
+template <typename Forces>
+int LineSearch<kWords>::ContinuingLines(LineMask open, const Bits& free, Forces forces) {
+    int continuing = 0;
+    int unscanned = CountLines(open);
+    for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
+         --unscanned) {
+        bool continues = false;
+        (lineBits[PopLowest(lines)] & free).ForEach([&](int next) {
+            continues = forces(next);
+            return !continues;
+        });
+        continuing += continues;
+    }
+    return continuing;
 }
 
 // Step 10 of Search: the attacker must win against every one of `replies`,
@@ -691,20 +702,9 @@ typename LineSearch<kWords>::AtThree LineSearch<kWords>::AtThreeAfterMark(int at
 template <int kWords>
 bool LineSearch<kWords>::SearchAtFour(int cell, int attacker, LineMask open) {
     const AtThree now = AtThreeAfterMark(attacker, cell);
-    // Step 7, as in Search.
-    int continuing = 0;
-    int unscanned = CountLines(open);
-    for (LineMask lines = open; lines != 0 && continuing < 2 && continuing + unscanned >= 2;
-         --unscanned) {
-        bool continues = false;
-        (lineBits[PopLowest(lines)] & now.free).ForEach([&](int next) {
-            continues = SearchAtThree(now, next);
-            return !continues;
-        });
-        continuing += continues;
-    }
-    // Step 8.
-    if (continuing < 2) return false;
+    // Steps 7 and 8.
+    if (ContinuingLines(open, now.free, [&](int next) { return SearchAtThree(now, next); }) < 2)
+        return false;
     auto survives = [&](int reply) { return SurvivesReplyAtThree(now, reply); };
     // Step 9: the forced reply, as ForcedReply finds it after the mark.
     const LineMask threats = cellLineMask[cell] & now.attackerFills;
