@@ -13,9 +13,10 @@
 // search costs O(1). On top of that it skips work whose outcome is already
 // settled, each cut argued where it is made: a line scan stops once "two
 // lines continue" is decided; depths 2 and 3 are settled from the line masks
-// without a trial mark; a reply that leaves the attacker a line to fill is
-// not tried; a cell that forces at depth 2 forces deeper too; and on boards of
-// up to 64 cells answers are remembered for the length of one computer's move,
+// without a trial mark, and depth 4 from the masks its one mark would leave;
+// a reply that leaves the attacker a line to fill is not tried; a cell that
+// forces at depth 2 forces deeper too; and on boards of up to 64 cells
+// answers are remembered for the length of one computer's move,
 // shared between positions that a board symmetry or a swap of the sides makes
 // equal (see AnswerTable and BoardSymmetry).
 //
