@@ -194,14 +194,49 @@ echo "a drag on the title bar moved the window by 50,30"
 rules='set_title("korvel-game")' about='set_title("Version Information")'
 closed='xdg_toplevel@[0-9]*\.destroy()' focus='wl_keyboard@[0-9]*\.enter('
 shown=0
-open_rules() { xdotool key F1; }
-# Help, then its first item, "Version number", once the menu is open.
+# Keys go in once the compositor has shown what the game drew last (it answered
+# the last frame callback), as a user sees a window before typing into it.
+# Closing a window whose frame callback is still out also meets a race in
+# Qt 6.4's Wayland client (the callback destroyed twice), which aborts the game.
+last_frame_shown() {
+    awk '/\.frame\(new id wl_callback@[0-9]+\)/ { match($0, /wl_callback@[0-9]+/); id = substr($0, RSTART, RLENGTH); done = 0 }
+        id != "" && index($0, id ".done(") { done = 1 }
+        END { exit !(id == "" || done) }' "$game_log"
+}
+key_when_shown() {
+    wait_for 100 last_frame_shown || fail "the game's last frame was not shown before $*"
+    xdotool key "$@"
+}
+open_rules() { key_when_shown F1; }
+# Help, then its first item, "Version number", once the menu is open. Alt and H
+# are held until Weston has answered the menu: it dismisses a menu whose grab
+# comes after a newer key event (a release) than the press that opened it.
 open_about() {
-    local menus
-    menus=$(count 'get_popup(')
-    xdotool key alt+h
-    wait_for_log 'get_popup(' $((menus + 1)) || fail "Alt+H opened no Help menu"
-    xdotool key Down Return
+    local answers dismissed
+    answers=$(count 'xdg_popup@[0-9]*\.\(configure\|popup_done\)(')
+    dismissed=$(count 'xdg_popup@[0-9]*\.popup_done(')
+    wait_for 100 last_frame_shown || fail "the game's last frame was not shown before Alt+H"
+    xdotool keydown alt keydown h
+    wait_for_log 'xdg_popup@[0-9]*\.\(configure\|popup_done\)(' $((answers + 1)) ||
+        fail "Alt+H opened no Help menu"
+    xdotool keyup h keyup alt
+    [ "$(count 'xdg_popup@[0-9]*\.popup_done(')" = "$dismissed" ] || fail "Weston dismissed the Help menu"
+    wait_for 100 menu_frames_at_least 1 || fail "the Help menu was not drawn"
+    key_when_shown Down
+    # The menu draws its first item lit before the item is chosen.
+    wait_for 100 menu_frames_at_least 2 || fail "Down lit no item of the Help menu"
+    key_when_shown Return
+}
+# The last menu opened has asked for at least $1 frames (one per picture drawn).
+menu_frames_at_least() {
+    awk -v wanted="$1" '
+        /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/ {
+            match($0, /xdg_surface@[0-9]+/); role = substr($0, RSTART, RLENGTH)
+            match($0, /wl_surface@[0-9]+\)/); surface_of[role] = substr($0, RSTART, RLENGTH - 1)
+        }
+        /get_popup\(new id/ { match($0, /-> xdg_surface@[0-9]+/); menu = surface_of[substr($0, RSTART + 3, RLENGTH - 3)]; frames = 0 }
+        menu != "" && index($0, menu ".frame(") { ++frames }
+        END { exit !(frames >= wanted) }' "$game_log"
 }
 close_box() {  # what opens it, its title request, the key that closes it
     local focused
@@ -209,7 +244,7 @@ close_box() {  # what opens it, its title request, the key that closes it
     $1
     wait_for_log "$2" $((shown / 2 + 1)) && wait_for_log "$focus" $((focused + 1)) ||
         fail "$1 showed no box"
-    xdotool key "$3"
+    key_when_shown "$3"
     wait_for_log "$closed" $((shown + 1)) || fail "$3 did not close the box of $1"
     wait_for_log "$focus" $((focused + 2)) || fail "the main window did not get the keyboard back"
     shown=$((shown + 1))
@@ -237,6 +272,6 @@ game_ends_with_zero "its close button" "$game_log"
 echo "the close button ended the game with status 0"
 
 start_game quits
-xdotool key ctrl+q
+key_when_shown ctrl+q
 game_ends_with_zero "Ctrl+Q" "$game_log"
 echo "ok: Ctrl+Q ended the game with status 0"
