@@ -103,6 +103,7 @@ else
     wait_for 100 weston_shown || fail "Weston's window did not appear"
     keys() {
         xdotool windowfocus --sync "$weston_window" 2>/dev/null || true
+        wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before $*"
         xdotool key --clearmodifiers "$@"
     }
 fi

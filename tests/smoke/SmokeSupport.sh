@@ -208,3 +208,14 @@ find_board() {
         }')
     [ -n "${left:-}" ]
 }
+
+# On Wayland, with the game's protocol log (WAYLAND_DEBUG=1) in $1: the
+# compositor has answered the last frame callback the game asked for, so what
+# it drew last is on the screen. Tests send keys only then: closing a window
+# whose frame callback is being answered meets a race in Qt 6.4's Wayland
+# client (the callback is destroyed on two threads), which aborts the game.
+wayland_frame_shown() {
+    awk '/\.frame\(new id wl_callback@[0-9]+\)/ { match($0, /wl_callback@[0-9]+/); id = substr($0, RSTART, RLENGTH); done = 0 }
+        id != "" && index($0, id ".done(") { done = 1 }
+        END { exit !(id == "" || done) }' "$1"
+}

@@ -194,17 +194,10 @@ echo "a drag on the title bar moved the window by 50,30"
 rules='set_title("korvel-game")' about='set_title("Version Information")'
 closed='xdg_toplevel@[0-9]*\.destroy()' focus='wl_keyboard@[0-9]*\.enter('
 shown=0
-# Keys go in once the compositor has shown what the game drew last (it answered
-# the last frame callback), as a user sees a window before typing into it.
-# Closing a window whose frame callback is still out also meets a race in
-# Qt 6.4's Wayland client (the callback destroyed twice), which aborts the game.
-last_frame_shown() {
-    awk '/\.frame\(new id wl_callback@[0-9]+\)/ { match($0, /wl_callback@[0-9]+/); id = substr($0, RSTART, RLENGTH); done = 0 }
-        id != "" && index($0, id ".done(") { done = 1 }
-        END { exit !(id == "" || done) }' "$game_log"
-}
+# Keys go in once the compositor has shown what the game drew last, as a user
+# sees a window before typing into it (see wayland_frame_shown).
 key_when_shown() {
-    wait_for 100 last_frame_shown || fail "the game's last frame was not shown before $*"
+    wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before $*"
     xdotool key "$@"
 }
 open_rules() { key_when_shown F1; }
@@ -215,7 +208,7 @@ open_about() {
     local answers dismissed
     answers=$(count 'xdg_popup@[0-9]*\.\(configure\|popup_done\)(')
     dismissed=$(count 'xdg_popup@[0-9]*\.popup_done(')
-    wait_for 100 last_frame_shown || fail "the game's last frame was not shown before Alt+H"
+    wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before Alt+H"
     xdotool keydown alt keydown h
     wait_for_log 'xdg_popup@[0-9]*\.\(configure\|popup_done\)(' $((answers + 1)) ||
         fail "Alt+H opened no Help menu"
