@@ -92,15 +92,21 @@ else
     helper_pid=$!
     wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" ||
         fail "Weston did not start: $(cat "$work/weston.log")"
+    # Weston's own window on the X server gets the keys; Weston hands them to
+    # the game's window, which it activates when it maps it. The window has the
+    # X focus before the game starts: Weston takes a change of focus later for
+    # the keyboard leaving, and under load may not see it come back.
+    weston_window=
+    weston_shown() { weston_window=$(xdotool search --class weston | head -n 1); }
+    wait_for 100 weston_shown || fail "Weston's window did not appear"
+    weston_focused() {
+        xdotool windowfocus --sync "$weston_window" && [ "$(xdotool getwindowfocus)" = "$weston_window" ]
+    }
+    wait_for 100 weston_focused || fail "Weston's window did not get the X focus"
     game_log=$work/game.log
     env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 timeout 90 "$game" \
         >"$game_log" 2>&1 &
     game_pid=$!
-    # Weston's own window on the X server gets the keys; Weston hands them to
-    # the game's window, which it activates when it maps it.
-    weston_window=
-    weston_shown() { weston_window=$(xdotool search --class weston | head -n 1); }
-    wait_for 100 weston_shown || fail "Weston's window did not appear"
     keys() {
         xdotool windowfocus --sync "$weston_window" 2>/dev/null || true
         wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before $*"
