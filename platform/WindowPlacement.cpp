@@ -112,6 +112,16 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
                 moving = false;
             }
             break;
+        case QEvent::Paint:
+            // The frame can change with no Move or Resize: a window manager
+            // may announce its frame only after it has reparented the window,
+            // and what Qt read of the frame in between is wrong. The paint
+            // that mapping the window brings sees the frame as announced. The
+            // window is moved once the paint is over.
+            if (window.isVisible() && Frame().size() != placedFrame) {
+                QMetaObject::invokeMethod(this, &WindowPlacement::Place, Qt::QueuedConnection);
+            }
+            break;
         default:
             break;
     }
