@@ -108,8 +108,7 @@ else
         >"$game_log" 2>&1 &
     game_pid=$!
     keys() {
-        xdotool windowfocus --sync "$weston_window" 2>/dev/null || true
-        wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before $*"
+        wait_for_frame_shown "$game_log" "$@"
         xdotool key --clearmodifiers "$@"
     }
 fi

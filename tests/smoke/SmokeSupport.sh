@@ -219,3 +219,10 @@ wayland_frame_shown() {
         id != "" && index($0, id ".done(") { done = 1 }
         END { exit !(id == "" || done) }' "$1"
 }
+# Waits for that, failing the test with what was to come next ($2 on) if it
+# does not come.
+wait_for_frame_shown() {  # protocol log, what comes next
+    local log=$1
+    shift
+    wait_for 100 wayland_frame_shown "$log" || fail "the game's last frame was not shown before $*"
+}

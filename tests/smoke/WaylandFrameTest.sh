@@ -197,7 +197,7 @@ shown=0
 # Keys go in once the compositor has shown what the game drew last, as a user
 # sees a window before typing into it (see wayland_frame_shown).
 key_when_shown() {
-    wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before $*"
+    wait_for_frame_shown "$game_log" "$@"
     xdotool key "$@"
 }
 open_rules() { key_when_shown F1; }
@@ -208,7 +208,7 @@ open_about() {
     local answers dismissed
     answers=$(count 'xdg_popup@[0-9]*\.\(configure\|popup_done\)(')
     dismissed=$(count 'xdg_popup@[0-9]*\.popup_done(')
-    wait_for 100 wayland_frame_shown "$game_log" || fail "the game's last frame was not shown before Alt+H"
+    wait_for_frame_shown "$game_log" Alt+H
     xdotool keydown alt keydown h
     wait_for_log 'xdg_popup@[0-9]*\.\(configure\|popup_done\)(' $((answers + 1)) ||
         fail "Alt+H opened no Help menu"
