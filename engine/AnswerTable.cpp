@@ -1,7 +1,9 @@
 #include "AnswerTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <new>
 
 namespace {
 
@@ -28,6 +30,26 @@ std::size_t AnswerTable::Index(const Question& question) {
     return static_cast<std::size_t>(h >> (64 - kBucketBits));
 }
 
+class AnswerTable::BucketLock {
+public:
+    BucketLock(const AnswerTable& table, Bucket& bucket) : lock(bucket.lock), held(table.shared) {
+        if (!held) return;
+        while (lock.exchange(1, std::memory_order_acquire) != 0) {
+            while (lock.load(std::memory_order_relaxed) != 0) {
+            }
+        }
+    }
+    ~BucketLock() {
+        if (held) lock.store(0, std::memory_order_release);
+    }
+    BucketLock(const BucketLock&) = delete;
+    BucketLock& operator=(const BucketLock&) = delete;
+
+private:
+    std::atomic_ref<std::uint8_t> lock;
+    bool held;
+};
+
 bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
     return entry.generation == generation && entry.cell == question.cell &&
            entry.attacker == question.attacker && entry.defender == question.defender;
@@ -35,7 +57,8 @@ bool AnswerTable::Holds(const Entry& entry, const Question& question) const {
 
 int AnswerTable::Find(const Question& question, int depth) const {
     const std::size_t bucket = Index(question);
-    if (!buckets || !IsCleared(bucket)) return kUnknown;
+    if (!buckets) return kUnknown;
+    const BucketLock lock(*this, buckets[bucket]);
     for (const Entry& entry : buckets[bucket].ways) {
         if (!Holds(entry, question)) continue;
         if (depth <= entry.falseDepth) return 0;
@@ -48,14 +71,9 @@ int AnswerTable::Find(const Question& question, int depth) const {
 void AnswerTable::Store(const Question& question, int depth, bool answer) {
     assert(depth > 0 && depth < kNoTrueDepth);
     assert(question.cell >= 0 && question.cell <= kAnyCell);
-    // Not value-initialised: the pages are cleared as they are first written.
-    if (!buckets) buckets = std::make_unique_for_overwrite<Bucket[]>(kBuckets);
+    Allocate();
     const std::size_t bucket = Index(question);
-    if (!IsCleared(bucket)) {
-        const std::size_t page = bucket / kPageBuckets;
-        std::fill_n(&buckets[page * kPageBuckets], kPageBuckets, Bucket{});
-        clearedPages[page / 64] |= std::uint64_t{1} << (page % 64);
-    }
+    const BucketLock lock(*this, buckets[bucket]);
     Entry* ways = buckets[bucket].ways;
     Entry* entry =
         std::find_if(ways, ways + kWays, [&](const Entry& e) { return Holds(e, question); });
@@ -80,10 +98,27 @@ void AnswerTable::Store(const Question& question, int depth, bool answer) {
     }
 }
 
+void AnswerTable::Allocate() {
+    if (buckets) return;
+    // One bucket more than needed, so that a cache line's worth of them
+    // starts within it.
+    memory.reset(std::calloc(kBuckets + 1, sizeof(Bucket)));
+    if (!memory) throw std::bad_alloc();
+    const auto address = reinterpret_cast<std::uintptr_t>(memory.get());
+    buckets = reinterpret_cast<Bucket*>((address + alignof(Bucket) - 1) & ~(alignof(Bucket) - 1));
+}
+
+// Allocated first, so that no thread need do it while the table is shared.
+void AnswerTable::BeginSharing() {
+    Allocate();
+    shared = true;
+}
+
 void AnswerTable::Clear() {
+    assert(!shared);
     // After the counter wraps round, an entry of long ago would look current.
     if (++generation == 0) {
-        clearedPages.fill(0);
+        if (buckets) std::fill_n(buckets, kBuckets, Bucket{});
         generation = 1;
     }
 }

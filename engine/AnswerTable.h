@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 // Answers of the forced-line search remembered for the length of one
@@ -36,20 +36,22 @@ public:
     // 1 true, 0 false, kUnknown when not remembered.
     int Find(const Question& question, int depth) const;
     void Store(const Question& question, int depth, bool answer);
-    // Forgets every answer at once.
+    // Forgets every answer at once. Never while shared.
     void Clear();
+
+    // Between these two calls several threads may find and store answers at
+    // once: each question's bucket is locked for the length of one call.
+    // Outside them the table is one thread's, and no lock is taken.
+    void BeginSharing();
+    void EndSharing() { shared = false; }
 
 private:
     static constexpr int kBucketBits = 13;
     static constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
     static constexpr int kWays = 2;
-    // Buckets are cleared a page at a time, when a page is first written: a
-    // move that asks few questions does not pay for clearing the whole table.
-    static constexpr std::size_t kPageBuckets = 64;
-    static constexpr std::size_t kPages = kBuckets / kPageBuckets;
 
-    // Plain data: a page's entries hold whatever the memory held until the
-    // page is cleared.
+    // Plain data, all zero when new: generation 0 is no move's, so a zero
+    // entry holds no answer.
     struct Entry {
         std::uint64_t attacker;
         std::uint64_t defender;
@@ -62,20 +64,26 @@ private:
     // is found.
     struct alignas(64) Bucket {
         Entry ways[kWays];
+        std::uint8_t lock;  // 1 while a thread holds the bucket; used through atomic_ref
     };
     static_assert(sizeof(Bucket) == 64, "a bucket fills one cache line");
 
-    static_assert(kBuckets % kPageBuckets == 0 && kPages % 64 == 0);
+    // Holds a bucket's lock for as long as it lives, when the table is shared.
+    class BucketLock;
 
     static std::size_t Index(const Question& question);
     bool Holds(const Entry& entry, const Question& question) const;
-    bool IsCleared(std::size_t bucket) const {
-        const std::size_t page = bucket / kPageBuckets;
-        return (clearedPages[page / 64] >> (page % 64) & 1) != 0;
-    }
+    void Allocate();
 
-    // Allocated on first use: most engines never search deep enough to need it.
-    std::unique_ptr<Bucket[]> buckets;
-    std::array<std::uint64_t, kPages / 64> clearedPages{};
+    struct FreeMemory {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+    // Allocated on first use, as zeroed memory, which the system hands out a
+    // page at a time as it is first touched: most engines never search deep
+    // enough to need the table, and a move that asks few questions touches
+    // little of it.
+    std::unique_ptr<void, FreeMemory> memory;
+    Bucket* buckets = nullptr;  // in `memory`, aligned to a cache line
     std::uint32_t generation = 1;
+    bool shared = false;
 };

@@ -371,17 +371,24 @@ std::int16_t Korvel::ScoreAllCells() {
     // nothing by then forces nothing within the level either. At depth 0
     // every free cell scores 2 * level without a search.
     const int asked = SettledPositions::DeepestForcing(size, board, searchLevel);
+    std::vector<int> freeInOrder;
     for (std::int16_t col = 0; col < size; ++col) {
         for (std::int16_t row = 0; row < size; ++row) {
             const int cell = row * size + col;
-            if (CellAt(col, row) != kFree) {
+            if (CellAt(col, row) == kFree) {
+                freeInOrder.push_back(cell);
+            } else {
                 scores[cell] = occupiedScore;
-                continue;
             }
-            // 2 * asked: nothing is forced within `asked`.
-            const int score = asked == 0 ? 0 : search.ScoreCell(cell, asked);
-            scores[cell] = static_cast<std::int16_t>(score == 2 * asked ? 2 * searchLevel : score);
         }
+    }
+    const std::vector<int> found = asked == 0 ? std::vector<int>(freeInOrder.size(), 0)
+                                              : search.ScoreCells(freeInOrder, asked);
+    for (std::size_t i = 0; i < freeInOrder.size(); ++i) {
+        // 2 * asked: nothing is forced within `asked`.
+        const int score = found[i];
+        scores[freeInOrder[i]] =
+            static_cast<std::int16_t>(score == 2 * asked ? 2 * searchLevel : score);
     }
 
     // Step 2: when the best cells answer a forced line of the player, keep only

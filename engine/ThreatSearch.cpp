@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "AnswerTable.h"
 #include "BoardSymmetry.h"
 #include "CellSet.h"
+#include "HelperThreads.h"
 #include "Korvel.h"
 #include "Marks.h"
 
@@ -107,13 +109,16 @@ private:
 template <int kWords>
 class LineSearch final : public ThreatSearch {
 public:
-    explicit LineSearch(int size);
+    // `sharedAnswers`, when given, is another search's table, which this one
+    // then uses in place of its own.
+    LineSearch(int size, Spread spread, AnswerTable* sharedAnswers = nullptr);
 
     void Load(const std::vector<char>& board) override;
-    void Forget() override { answers.Clear(); }
+    void Forget() override { answers->Clear(); }
     bool CanForceLine(int depth, int cell, int attacker) override;
     bool HasForcingMove(int depth, int attacker) override;
     int ScoreCell(int cell, int level) override;
+    std::vector<int> ScoreCells(const std::vector<int>& cells, int level) override;
     void Place(int cell, int side) override;
     void Remove(int cell) override;
     bool IsFree(int cell) const override { return OnBoard(cell) && cellMark[cell] == kFreeMark; }
@@ -132,6 +137,14 @@ private:
     };
 
     bool OnBoard(int cell) const { return cell >= 0 && cell < cellCount; }
+    // Makes this search, built for the same size, stand where `from` stands:
+    // its marks, counts and masks, and what it has learnt of which cells to
+    // try first.
+    void CopyPositionFrom(const LineSearch& from);
+    // Calls work(search, i) for each i from `from` to `count` - 1, on this
+    // search and its helpers' copies of it, each i once.
+    template <typename Work>
+    void ShareOut(std::size_t from, std::size_t count, Work work);
     // The search's own trial marks, on cells it knows to be free, and their
     // take-backs: unchecked but for the asserts.
     void PutMark(int cell, int side);
@@ -239,7 +252,12 @@ private:
     std::array<std::array<std::uint8_t, kSmallCells>, kMaxSymmetries> image{};
     std::array<std::array<std::uint64_t, kMaxSymmetries>, kSmallCells> imageBit{};
     std::array<std::array<std::uint64_t, 2>, kMaxSymmetries> seen{};
-    AnswerTable answers;
+    AnswerTable ownAnswers;
+    AnswerTable* answers;  // ownAnswers, or the table of the search this one helps
+
+    Spread spread;
+    // A search for each helper thread, made when ScoreCells first spreads.
+    std::vector<std::unique_ptr<LineSearch>> helpers;
 
     // Per depth, the cells that forced last and the replies that last held
     // the attacker off.
@@ -251,8 +269,12 @@ private:
 };
 
 template <int kWords>
-LineSearch<kWords>::LineSearch(int size)
-    : size(size), cellCount(size * size), lineCount(2 * size + 2) {
+LineSearch<kWords>::LineSearch(int size, Spread spread, AnswerTable* sharedAnswers)
+    : size(size),
+      cellCount(size * size),
+      lineCount(2 * size + 2),
+      answers(sharedAnswers ? sharedAnswers : &ownAnswers),
+      spread(spread) {
     assert(size >= 1 && size <= kMaxSize && cellCount <= kWords * 64);
     cellMark.fill(kFreeMark);
     auto addLine = [&](int line, int col, int row) {
@@ -339,6 +361,21 @@ void LineSearch<kWords>::TakeMark(int cell) {
     Count<-1>(cell, cellMark[cell]);
     freeCells.Set(cell);
     cellMark[cell] = kFreeMark;
+}
+
+template <int kWords>
+void LineSearch<kWords>::CopyPositionFrom(const LineSearch& from) {
+    assert(from.size == size);
+    cellMark = from.cellMark;
+    marksOnLine = from.marksOnLine;
+    atLeast = from.atLeast;
+    freeCells = from.freeCells;
+    sides = from.sides;
+    seen = from.seen;
+    forcingCells = from.forcingCells;
+    refutingReplies = from.refutingReplies;
+    heldOffLast = from.heldOffLast;
+    assert(IsConsistent());
 }
 
 // Callers outside the search are refused anything but a side's mark on a
@@ -521,7 +558,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     AnswerTable::Question question{};
     if (remembers) {
         question = Canonical(cell, attacker);
-        const int known = answers.Find(question, depth);
+        const int known = answers->Find(question, depth);
         if (known != AnswerTable::kUnknown) return known == 1;
     }
 
@@ -553,7 +590,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
         }
         if (heldOff) {
             TakeMark(cell);
-            if (remembers) answers.Store(question, depth, false);
+            if (remembers) answers->Store(question, depth, false);
             return false;
         }
     }
@@ -576,7 +613,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
     heldOffLast[depth] = continuing >= 2 && !result;
     // Step 11.
     TakeMark(cell);
-    if (remembers) answers.Store(question, depth, result);
+    if (remembers) answers->Store(question, depth, result);
     return result;
 }
 
@@ -960,13 +997,13 @@ bool LineSearch<kWords>::HasForcingMove(int depth, int attacker) {
     AnswerTable::Question question{};
     if (remembers) {
         question = Canonical(AnswerTable::kAnyCell, attacker);
-        const int known = answers.Find(question, depth);
+        const int known = answers->Find(question, depth);
         if (known != AnswerTable::kUnknown) return known == 1;
     }
 
     const bool result = AnyCellForces(CellsOnTwoOpenLines(attacker, depth), depth,
                                       [&](int cell) { return Search(depth, cell, attacker); });
-    if (remembers) answers.Store(question, depth, result);
+    if (remembers) answers->Store(question, depth, result);
     return result;
 }
 
@@ -986,13 +1023,60 @@ int LineSearch<kWords>::ScoreCell(int cell, int level) {
     return computer ? 2 * (level - 1) : 2 * level - 1;
 }
 
+// The first cells, searched on this thread alone, tell how long the move
+// takes. The cells left are shared out one at a time, in order, so that cells
+// that ask the same questions are searched at about the same time and find
+// each other's answers.
+template <int kWords>
+std::vector<int> LineSearch<kWords>::ScoreCells(const std::vector<int>& cells, int level) {
+    std::vector<int> scores(cells.size());
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t next = 0;
+    for (; next < cells.size(); ++next) {
+        const bool spreads = spread.helpers > 0 && cells.size() - next >= 2 &&
+                             std::chrono::steady_clock::now() - start >= spread.after;
+        if (spreads) break;
+        scores[next] = ScoreCell(cells[next], level);
+    }
+    ShareOut(next, cells.size(), [&](LineSearch& search, std::size_t i) {
+        scores[i] = search.ScoreCell(cells[i], level);
+    });
+    return scores;
+}
+
+template <int kWords>
+template <typename Work>
+void LineSearch<kWords>::ShareOut(std::size_t from, std::size_t count, Work work) {
+    if (from >= count) return;
+    HelperThreads& threads = HelperThreads::Shared();
+    const auto wanted = static_cast<std::size_t>(std::min(spread.helpers, threads.Started()));
+    while (helpers.size() < wanted)
+        helpers.push_back(std::make_unique<LineSearch>(size, Spread{}, answers));
+    for (std::size_t h = 0; h < wanted; ++h)
+        helpers[h]->CopyPositionFrom(*this);
+    if constexpr (kRemembers) answers->BeginSharing();
+    std::atomic<std::size_t> next{from};
+    threads.Run([&](int thread) {
+        const auto index = static_cast<std::size_t>(thread);
+        if (index > wanted) return;
+        LineSearch& search = index == 0 ? *this : *helpers[index - 1];
+        for (std::size_t i = next++; i < count; i = next++)
+            work(search, i);
+    });
+    if constexpr (kRemembers) answers->EndSharing();
+}
+
 }  // namespace
 
-std::unique_ptr<ThreatSearch> ThreatSearch::Create(int size) {
+ThreatSearch::Spread ThreatSearch::SpreadForThisMachine() {
+    return {HelperThreads::ForThisMachine(), std::chrono::microseconds(250)};
+}
+
+std::unique_ptr<ThreatSearch> ThreatSearch::Create(int size, Spread spread) {
     if (size < 1 || size > kMaxSize) {
         throw std::invalid_argument("The search holds no board of size " + std::to_string(size) +
                                     ".");
     }
-    if (size * size <= kSmallCells) return std::make_unique<LineSearch<1>>(size);
-    return std::make_unique<LineSearch<(kMaxCells + 63) / 64>>(size);
+    if (size * size <= kSmallCells) return std::make_unique<LineSearch<1>>(size, spread);
+    return std::make_unique<LineSearch<(kMaxCells + 63) / 64>>(size, spread);
 }

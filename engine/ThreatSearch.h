@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -39,9 +40,21 @@ public:
     static constexpr int kMaxSize = 13;
     static constexpr int kMaxDepth = 8;  // deeper questions are asked at this depth
 
+    // How ScoreCells shares its cells out: once it has run for `after` on the
+    // calling thread, the cells left go to up to `helpers` further threads
+    // too, each with its own copy of the position and all sharing the answers
+    // found. A quick move stays on one thread: handing work to the others
+    // costs tens of microseconds.
+    struct Spread {
+        int helpers = 0;
+        std::chrono::microseconds after{0};
+    };
+    // A helper for each further core, after a quarter of a millisecond.
+    static Spread SpreadForThisMachine();
+
     // Throws std::invalid_argument, naming the size, for a size below 1 or
     // above kMaxSize.
-    static std::unique_ptr<ThreatSearch> Create(int size);
+    static std::unique_ptr<ThreatSearch> Create(int size, Spread spread = SpreadForThisMachine());
     virtual ~ThreatSearch() = default;
 
     // Makes the search see `board` (size * size bytes; a board of another
@@ -56,6 +69,9 @@ public:
     // The score of a free cell at `level`: 2(d - 1) when the computer forces a
     // line within d, else 2d - 1 when the player does, else 2 * level.
     virtual int ScoreCell(int cell, int level) = 0;
+    // ScoreCell for each of `cells`, in their order, on as many threads as
+    // the spread allows; the answers are the same on any number of threads.
+    virtual std::vector<int> ScoreCells(const std::vector<int>& cells, int level) = 0;
 
     // Trial marks for callers that try a free cell and take it back. Place
     // refuses a cell that is off the board or not free, and a side other than

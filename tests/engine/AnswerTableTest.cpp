@@ -57,9 +57,8 @@ TEST(AnswerTable, NeverAnswersAnotherQuestion) {
     EXPECT_EQ(table.Find(stored.back(), 8), 1);
 }
 
-// A table's memory is not cleared when it is allocated; a new table, which
-// may well get an old one's memory back, must still know nothing, and then
-// remember what it is told.
+// A new table, which may well get an old one's memory back, must know
+// nothing, and then remember what it is told.
 TEST(AnswerTable, NewTableKnowsNothingOfAnOldOne) {
     std::mt19937_64 rng(5);
     std::vector<Question> questions;
@@ -69,8 +68,6 @@ TEST(AnswerTable, NewTableKnowsNothingOfAnOldOne) {
         AnswerTable table;
         for (const Question& question : questions)
             ASSERT_EQ(table.Find(question, 8), AnswerTable::kUnknown) << "round " << round;
-        // Only the first question's page is written: every other page stays
-        // as the memory came.
         table.Store(questions[0], 8, true);
         for (const Question& question : questions) {
             ASSERT_EQ(table.Find(question, 8),
