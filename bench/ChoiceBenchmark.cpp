@@ -57,11 +57,12 @@ std::vector<Case> Cases() {
     // with up to four marks of each side, every 5 x 5 board with up to three
     // and with four or five of one side and none of the other, every 6 x 6
     // board with three or four of one side and none of the other, and samples
-    // of larger boards and of 5 x 5 boards with six of one side: one side
-    // holds three marks or more and the other none, or one. No game reaches
-    // such a board, as the sides take turns; a board written from outside
-    // can. "Blocking" is the board where the player's forced line makes the
-    // computer look for the cells that stop it.
+    // of larger boards and of 5 x 5 boards with five to ten marks of one side
+    // and none to two of the other: one side holds three marks or more and
+    // the other none, or one. No game reaches such a board, as the sides take
+    // turns; a board written from outside can. "Blocking" is the board where
+    // the player's forced line makes the computer look for the cells that
+    // stop it.
     const std::vector<std::pair<std::string, BoardText::Rows>> slowest = {
         {"4x4 L8 P3 slowest", {"....", "...P", ".P..", "..P."}},
         {"4x4 L8 P3 second", {"....", "..P.", "...P", ".P.."}},
@@ -75,6 +76,10 @@ std::vector<Case> Cases() {
         {"5x5 L8 C4 slowest", {"C.C.C", ".C...", ".....", ".....", "....."}},
         {"5x5 L8 C5 slowest", {"C..CC", "....C", ".....", "C....", "....."}},
         {"5x5 L8 C6 slowest", {"C.C..", "..C..", "..CCC", ".....", "....."}},
+        {"5x5 L8 C6 second", {"..C.C", ".....", "..CC.", "....C", "..C.."}},
+        {"5x5 L8 C7 slowest", {".C...", "C....", ".C...", "CC...", "..CC."}},
+        {"5x5 L8 C8 slowest", {"....C", "....C", "C..C.", "..C.C", ".C.C."}},
+        {"5x5 L8 P7 slowest", {"...P.", "..PP.", "..PP.", ".....", ".PP.."}},
         {"5x5 L8 C3 slowest", {"..C..", ".....", ".....", "..C..", "..C.."}},
         {"5x5 L8 P3 slowest", {".....", "..P..", ".....", ".....", "..PP."}},
         {"6x6 L8 C4 slowest", {"CC....", "......", "......", "......", "......", "C.C..."}},

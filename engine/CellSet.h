@@ -36,6 +36,12 @@ public:
             any |= word;
         return any != 0;
     }
+    int Count() const {
+        int count = 0;
+        for (const std::uint64_t word : words)
+            count += std::popcount(word);
+        return count;
+    }
     // The lowest cell of the set; the set must not be empty.
     int First() const {
         for (int w = 0; w < kWords; ++w) {

@@ -1,5 +1,7 @@
 #include "HelperThreads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -13,12 +15,23 @@ HelperThreads::~HelperThreads() {
         thread.join();
 }
 
-// Asked once: the library reads it from the system each time, which costs
-// more than a small move.
+namespace {
+
+// The cores this process may run on, which a container or taskset may make
+// fewer than the machine's.
+int UsableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) return CPU_COUNT(&cores);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+// Asked once: the system is asked each time, which costs more than a small
+// move.
 int HelperThreads::ForThisMachine() {
     constexpr int kMostThreads = 8;
-    static const int helpers =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads) - 1;
+    static const int helpers = std::clamp(UsableCores(), 1, kMostThreads) - 1;
     return helpers;
 }
 

@@ -156,6 +156,9 @@ private:
     int ContinuingLines(LineMask open, const Bits& free, Forces forces);
     template <typename Survives>
     bool EveryReplyFails(int depth, Bits replies, LineMask attackedLines, Survives survives);
+    template <typename Survives>
+    bool EveryReplyFailsFewestLeftFirst(int depth, int attacker, const Bits& replies,
+                                        Survives survives);
     bool AttackerGoesOn(int depth, int reply, int attacker);
     bool SurvivesReply(int depth, int reply, int attacker);
     // What the questions at depth 3 read, taken from the board or worked out
@@ -607,7 +610,7 @@ bool LineSearch<kWords>::Search(int depth, int cell, int attacker) {
             result = forcedSurvives >= 0 ? forcedSurvives == 1 : survives(forced);
         } else {
             // Step 10, without the replies already judged above.
-            result = EveryReplyFails(deeper, replies, open, survives);
+            result = EveryReplyFailsFewestLeftFirst(deeper, attacker, replies, survives);
         }
     }
     heldOffLast[depth] = continuing >= 2 && !result;
@@ -658,6 +661,54 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, Bits replies, LineMask attac
             return false;
         });
         if (!attackerWins) return false;
+    }
+    return true;
+}
+
+// Step 10 of Search from depth 5 on, where each reply's judgement is a search
+// of its own: the replies that leave the attacker the fewest free cells on
+// two lines open at `depth` come first. Those cells are the only ones, but
+// for a line's last, from which it can go on forcing (CellsOnTwoOpenLines),
+// so such a reply is the likeliest to hold the attacker off, and the one
+// whose proof searches the fewest cells. Any order gives the same answer. As
+// measured on two samples of the slowest boards known (5 x 5, one side
+// holding many marks), against trying first the replies that held the
+// attacker off last, as depth 3 still does where a reply costs little: a
+// sixth fewer instructions in all, and an eighth to a third fewer on the
+// slowest board of each sample.
+template <int kWords>
+template <typename Survives>
+bool LineSearch<kWords>::EveryReplyFailsFewestLeftFirst(int depth, int attacker,
+                                                        const Bits& replies, Survives survives) {
+    // The free cells on two open lines, and those on exactly two: a reply
+    // takes its own cell, and a cell of the second kind on a line through it.
+    const LineMask open = Open(attacker, depth);
+    Bits once{};
+    Bits twice{};
+    Bits thrice{};
+    for (LineMask lines = open; lines != 0;) {
+        const Bits& cells = lineBits[PopLowest(lines)];
+        thrice |= twice & cells;
+        twice |= once & cells;
+        once |= cells;
+    }
+    const Bits onTwo = twice & freeCells;
+    const Bits onExactlyTwo = onTwo & ~thrice;
+    // (cells left, reply): the cell breaks ties, as the board's order would.
+    std::array<std::pair<int, int>, kMaxCells> order;
+    int count = 0;
+    replies.ForEach([&](int reply) {
+        Bits taken = CellsOnAny(open & cellLineMask[reply]) & onExactlyTwo;
+        taken.Set(reply);
+        order[count++] = {(onTwo & ~taken).Count(), reply};
+        return true;
+    });
+    std::sort(order.begin(), order.begin() + count);
+    for (int i = 0; i < count; ++i) {
+        if (!survives(order[i].second)) {
+            refutingReplies[depth].Note(order[i].second);
+            return false;
+        }
     }
     return true;
 }

@@ -21,6 +21,11 @@
 // shared between positions that a board symmetry or a swap of the sides makes
 // equal (see AnswerTable and BoardSymmetry).
 //
+// A move that goes deep scores its cells on several threads (ScoreCells):
+// each helper searches a copy of the position, and all of them share one
+// answer table. The caller's thread waits for them, so the move is still one
+// call that returns with every score, and the game's board is never touched.
+//
 // Cells are row-major indices; sides are 0 (the computer) and 1 (the player).
 //
 // Why an abstract class: the search is one class template over the number of

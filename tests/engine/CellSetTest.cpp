@@ -56,6 +56,7 @@ TEST(CellSet, WalksInOrderAcrossWordsAndStopsWhenTold) {
     for (const int cell : cells)
         set.Set(cell);
     EXPECT_EQ(Walk(set), cells);
+    EXPECT_EQ(set.Count(), 8);
     EXPECT_EQ(Walk(set, 4), (std::vector<int>{0, 5, 63, 64}));
     EXPECT_EQ(set.First(), 0);
     set.Reset(0);
