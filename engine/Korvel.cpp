@@ -371,17 +371,8 @@ std::int16_t Korvel::ScoreAllCells() {
     // nothing by then forces nothing within the level either. At depth 0
     // every free cell scores 2 * level without a search.
     const int asked = SettledPositions::DeepestForcing(size, board, searchLevel);
-    std::vector<int> freeInOrder;
-    for (std::int16_t col = 0; col < size; ++col) {
-        for (std::int16_t row = 0; row < size; ++row) {
-            const int cell = row * size + col;
-            if (CellAt(col, row) == kFree) {
-                freeInOrder.push_back(cell);
-            } else {
-                scores[cell] = occupiedScore;
-            }
-        }
-    }
+    std::fill(scores.begin(), scores.end(), occupiedScore);
+    const std::vector<int> freeInOrder = FreeCellsInScanOrder();
     const std::vector<int> found = asked == 0 ? std::vector<int>(freeInOrder.size(), 0)
                                               : search.ScoreCells(freeInOrder, asked);
     for (std::size_t i = 0; i < freeInOrder.size(); ++i) {
@@ -415,8 +406,7 @@ std::int16_t Korvel::ScoreAllCells() {
                     if (candidates[cell] == 1) playerForcing.push_back(cell);
                 }
             }
-            changed = RescoreFreeCells(depth, ThreatSearch::kComputerSide,
-                                       ThreatSearch::kPlayerSide, &playerForcing);
+            changed = RescoreFreeCells(depth, ThreatSearch::kComputerSide, &playerForcing);
         }
     } while (changed);
 
@@ -468,36 +458,35 @@ bool Korvel::RescoreBlockingCells(std::int16_t depth, char mark, char opponent) 
     // the score 2 * depth - 1, below 0: such a question is refused.
     if (!FieldsAgree() || !AreSides(mark, opponent) || depth <= 0) return false;
     return RescoreFreeCells(std::min<std::int16_t>(depth, ThreatSearch::kMaxDepth), SideOf(mark),
-                            SideOf(opponent), nullptr);
+                            nullptr);
 }
 
-bool Korvel::RescoreFreeCells(std::int16_t depth, int side, int opponent,
-                              const std::vector<int>* forcingCells) {
+bool Korvel::RescoreFreeCells(std::int16_t depth, int side, const std::vector<int>* forcingCells) {
     const std::int16_t searchLevel = SearchLevel();
-    ThreatSearch& search = SearchOnBoard();
-    auto opponentForces = [&] {
-        if (!forcingCells) return search.HasForcingMove(depth, opponent);
-        return std::any_of(forcingCells->begin(), forcingCells->end(),
-                           [&](int cell) { return search.CanForceLine(depth, cell, opponent); });
-    };
+    const std::vector<int> freeInOrder = FreeCellsInScanOrder();
+    const std::vector<char> forces =
+        SearchOnBoard().ForcesAfterMark(freeInOrder, side, depth, forcingCells);
     bool changed = false;
-    for (std::int16_t col = 0; col < size; ++col) {
-        for (std::int16_t row = 0; row < size; ++row) {
-            const int cell = row * size + col;
-            if (!search.IsFree(cell)) continue;
-            search.Place(cell, side);
-            const std::int16_t newScore = opponentForces()
-                                              ? static_cast<std::int16_t>(2 * searchLevel)
-                                              : static_cast<std::int16_t>(2 * depth - 1);
-            search.Remove(cell);
-            std::int16_t& score = scores[cell];
-            if (score != newScore) {
-                score = newScore;
-                changed = true;
-            }
+    for (std::size_t i = 0; i < freeInOrder.size(); ++i) {
+        const auto newScore =
+            static_cast<std::int16_t>(forces[i] ? 2 * searchLevel : 2 * depth - 1);
+        std::int16_t& score = scores[freeInOrder[i]];
+        if (score != newScore) {
+            score = newScore;
+            changed = true;
         }
     }
     return changed;
+}
+
+std::vector<int> Korvel::FreeCellsInScanOrder() const {
+    std::vector<int> cells;
+    for (std::int16_t col = 0; col < size; ++col) {
+        for (std::int16_t row = 0; row < size; ++row) {
+            if (CellAt(col, row) == kFree) cells.push_back(row * size + col);
+        }
+    }
+    return cells;
 }
 
 void Korvel::TouchLines(std::int16_t col, std::int16_t row) {

@@ -137,11 +137,12 @@ private:
     // board this engine was built for; checked at the top of every operation.
     bool FieldsAgree() const;
     std::int16_t ScoreAllCells();
-    // Rescores every free cell by whether a mark of `side` there leaves
-    // `opponent` no line forced within `depth`: from any cell, or, given
+    // Rescores every free cell by whether a mark of `side` there leaves the
+    // other side no line forced within `depth`: from any cell, or, given
     // `forcingCells`, from one of those.
-    bool RescoreFreeCells(std::int16_t depth, int side, int opponent,
-                          const std::vector<int>* forcingCells);
+    bool RescoreFreeCells(std::int16_t depth, int side, const std::vector<int>* forcingCells);
+    // The free cells in the order the scoring scans them: column by column.
+    std::vector<int> FreeCellsInScanOrder() const;
     ThreatSearch& SearchOnBoard();
     // `level` as the search takes it: 0 to 8, whatever was written there.
     std::int16_t SearchLevel() const;

@@ -119,6 +119,8 @@ public:
     bool HasForcingMove(int depth, int attacker) override;
     int ScoreCell(int cell, int level) override;
     std::vector<int> ScoreCells(const std::vector<int>& cells, int level) override;
+    std::vector<char> ForcesAfterMark(const std::vector<int>& cells, int side, int depth,
+                                      const std::vector<int>* from) override;
     void Place(int cell, int side) override;
     void Remove(int cell) override;
     bool IsFree(int cell) const override { return OnBoard(cell) && cellMark[cell] == kFreeMark; }
@@ -141,6 +143,11 @@ private:
     // its marks, counts and masks, and what it has learnt of which cells to
     // try first.
     void CopyPositionFrom(const LineSearch& from);
+    // Calls work(search, i) once for each i below `count`, in order on this
+    // search until the spread's time is up, then on this search and its
+    // helpers' copies of it (ShareOut).
+    template <typename Work>
+    void Spreading(std::size_t count, Work work);
     // Calls work(search, i) for each i from `from` to `count` - 1, on this
     // search and its helpers' copies of it, each i once.
     template <typename Work>
@@ -1079,20 +1086,48 @@ int LineSearch<kWords>::ScoreCell(int cell, int level) {
 // that ask the same questions are searched at about the same time and find
 // each other's answers.
 template <int kWords>
-std::vector<int> LineSearch<kWords>::ScoreCells(const std::vector<int>& cells, int level) {
-    std::vector<int> scores(cells.size());
+template <typename Work>
+void LineSearch<kWords>::Spreading(std::size_t count, Work work) {
     const auto start = std::chrono::steady_clock::now();
     std::size_t next = 0;
-    for (; next < cells.size(); ++next) {
-        const bool spreads = spread.helpers > 0 && cells.size() - next >= 2 &&
+    for (; next < count; ++next) {
+        const bool spreads = spread.helpers > 0 && count - next >= 2 &&
                              std::chrono::steady_clock::now() - start >= spread.after;
         if (spreads) break;
-        scores[next] = ScoreCell(cells[next], level);
+        work(*this, next);
     }
-    ShareOut(next, cells.size(), [&](LineSearch& search, std::size_t i) {
+    ShareOut(next, count, work);
+}
+
+template <int kWords>
+std::vector<int> LineSearch<kWords>::ScoreCells(const std::vector<int>& cells, int level) {
+    std::vector<int> scores(cells.size());
+    Spreading(cells.size(), [&](LineSearch& search, std::size_t i) {
         scores[i] = search.ScoreCell(cells[i], level);
     });
     return scores;
+}
+
+template <int kWords>
+std::vector<char> LineSearch<kWords>::ForcesAfterMark(const std::vector<int>& cells, int side,
+                                                      int depth, const std::vector<int>* from) {
+    std::vector<char> forces(cells.size(), 0);
+    if (side != kComputerSide && side != kPlayerSide) return forces;
+    const int other = 1 - side;
+    Spreading(cells.size(), [&](LineSearch& search, std::size_t i) {
+        const int cell = cells[i];
+        if (!search.IsFree(cell)) return;
+        search.PutMark(cell, side);
+        if (from) {
+            forces[i] = std::any_of(from->begin(), from->end(), [&](int start) {
+                return search.CanForceLine(depth, start, other);
+            });
+        } else {
+            forces[i] = search.HasForcingMove(depth, other);
+        }
+        search.TakeMark(cell);
+    });
+    return forces;
 }
 
 template <int kWords>

@@ -77,6 +77,13 @@ public:
     // ScoreCell for each of `cells`, in their order, on as many threads as
     // the spread allows; the answers are the same on any number of threads.
     virtual std::vector<int> ScoreCells(const std::vector<int>& cells, int level) = 0;
+    // For each of `cells`, in their order, spread as ScoreCells is: whether
+    // the other side still forces a line within `depth` once `side` has put a
+    // trial mark on the cell, from any cell or, given `from`, from one of
+    // those. A cell that is not free gets 0. Not vector<bool>: each thread
+    // writes its own elements.
+    virtual std::vector<char> ForcesAfterMark(const std::vector<int>& cells, int side, int depth,
+                                              const std::vector<int>* from) = 0;
 
     // Trial marks for callers that try a free cell and take it back. Place
     // refuses a cell that is off the board or not free, and a side other than

@@ -1,6 +1,7 @@
-// A computer's move spread over helper threads: the scores must be the ones
-// one thread finds, whatever the number of threads, and the threads must run
-// each task once and hand control back only when it is done.
+// A computer's move spread over helper threads: the scores and the blocking
+// rescore's answers must be the ones one thread finds, whatever the number of
+// threads, and the threads must run each task once and hand control back only
+// when it is done.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,43 @@ TEST(ScoreCells, EveryNumberOfThreadsGivesTheScoresOfOne) {
                 search->Forget();
                 EXPECT_EQ(search->ScoreCells(cells, 8), expected)
                     << Describe(rows) << " with " << spread.helpers << " helpers, move " << move;
+                EXPECT_TRUE(search->IsConsistent());
+            }
+        }
+    }
+}
+
+// The blocking rescore's question: whether the other side still forces a
+// line after a trial mark, from anywhere or from given cells.
+TEST(ForcesAfterMark, EveryNumberOfThreadsGivesTheAnswersOfOne) {
+    using std::chrono::microseconds;
+    const ThreatSearch::Spread spreads[] = {{1, microseconds(0)}, {3, microseconds(0)}};
+    for (const BoardText::Rows& rows : Boards()) {
+        const std::vector<char> board = Board(rows);
+        const std::vector<int> cells = FreeCells(board);
+        const std::vector<int> from(cells.begin(), cells.begin() + cells.size() / 2);
+        const int size = static_cast<int>(rows.size());
+        const std::unique_ptr<ThreatSearch> alone = ThreatSearch::Create(size, {});
+        alone->Load(board);
+        for (const int side : {ThreatSearch::kComputerSide, ThreatSearch::kPlayerSide}) {
+            std::vector<char> anywhere;
+            std::vector<char> fromHalf;
+            for (const int cell : cells) {
+                alone->Place(cell, side);
+                anywhere.push_back(alone->HasForcingMove(6, 1 - side));
+                char forces = 0;
+                for (const int start : from)
+                    forces = forces || alone->CanForceLine(6, start, 1 - side);
+                fromHalf.push_back(forces);
+                alone->Remove(cell);
+            }
+            for (const ThreatSearch::Spread& spread : spreads) {
+                const std::unique_ptr<ThreatSearch> search = ThreatSearch::Create(size, spread);
+                search->Load(board);
+                EXPECT_EQ(search->ForcesAfterMark(cells, side, 6, nullptr), anywhere)
+                    << Describe(rows) << " side " << side << " with " << spread.helpers;
+                EXPECT_EQ(search->ForcesAfterMark(cells, side, 6, &from), fromHalf)
+                    << Describe(rows) << " side " << side << " with " << spread.helpers;
                 EXPECT_TRUE(search->IsConsistent());
             }
         }
