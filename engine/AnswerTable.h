@@ -33,6 +33,12 @@ public:
         int cell;
     };
 
+    AnswerTable() = default;
+    // Its buckets point into its own memory, and other threads may be using
+    // it: it stays where it was made.
+    AnswerTable(const AnswerTable&) = delete;
+    AnswerTable& operator=(const AnswerTable&) = delete;
+
     // 1 true, 0 false, kUnknown when not remembered.
     int Find(const Question& question, int depth) const;
     void Store(const Question& question, int depth, bool answer);
