@@ -648,12 +648,13 @@ int LineSearch<kWords>::ContinuingLines(LineMask open, const Bits& free, Forces 
     return continuing;
 }
 
-// Step 10 of Search: the attacker must win against every one of `replies`,
-// judged by `survives`. The answer is the same whatever order the replies are
-// tried in, and one reply that holds the attacker off ends the loop, so the
-// likeliest come first: the replies that did so last at this depth, then the
-// free cells of `attackedLines`, the lines the attacker's new mark went on
-// with.
+// Step 10 at depth 4 (SearchAtFour), where each reply is judged on the line
+// masks: the attacker must win against every one of `replies`, judged by
+// `survives`. The answer is the same whatever order the replies are tried in,
+// and one reply that holds the attacker off ends the loop, so the likeliest
+// come first: the replies that did so last at this depth, then the free cells
+// of `attackedLines`, the lines the attacker's new mark went on with. Deeper,
+// see EveryReplyFailsFewestLeftFirst.
 template <int kWords>
 template <typename Survives>
 bool LineSearch<kWords>::EveryReplyFails(int depth, Bits replies, LineMask attackedLines,
@@ -680,7 +681,7 @@ bool LineSearch<kWords>::EveryReplyFails(int depth, Bits replies, LineMask attac
 // whose proof searches the fewest cells. Any order gives the same answer. As
 // measured on two samples of the slowest boards known (5 x 5, one side
 // holding many marks), against trying first the replies that held the
-// attacker off last, as depth 3 still does where a reply costs little: a
+// attacker off last, as depth 4 still does where a reply costs little: a
 // sixth fewer instructions in all, and an eighth to a third fewer on the
 // slowest board of each sample.
 template <int kWords>

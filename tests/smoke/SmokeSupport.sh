@@ -88,12 +88,21 @@ fail() {
 # Starts $game on the virtual X server, with the given arguments, and waits
 # for its window: sets game_pid and window. A Wayland session the tests run in
 # is left alone. The game runs under a timeout well past the test's own waits,
-# so it ends even if the test is killed without its traps.
+# so it ends even if the test is killed without its traps. The wait is long,
+# as a start beside a full test run on a busy machine can be slow; it ends as
+# soon as the window is there, or the game is not.
 show_game_window() {
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$game" "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
-    wait_for 100 game_window_shown && kill -0 "$game_pid" 2>/dev/null ||
-        fail "the game's window did not appear; its output: $(cat "$work/game.log")"
+    if ! wait_for 300 game_window_shown; then
+        fail "the game's window did not appear within 30 s; its output: $(cat "$work/game.log")"
+    fi
+    if game_ended; then
+        local status=0
+        wait "$game_pid" || status=$?
+        game_pid=
+        fail "the game ended with status $status before its window appeared; its output: $(cat "$work/game.log")"
+    fi
     window=$(xdotool search --onlyvisible --name '^Korvel Game$' | head -n 1)
 }
 # The game this test started has ended.
