@@ -20,20 +20,9 @@
 
 namespace {
 
+// The game's board for the rows, as the search loads it.
 std::vector<char> Board(const BoardText::Rows& rows) {
-    std::vector<char> board;
-    for (const std::string& row : rows) {
-        for (const char mark : row)
-            board.push_back(mark == '.' ? KorvelMarks::kFree : mark);
-    }
-    return board;
-}
-
-std::string Describe(const BoardText::Rows& rows) {
-    std::string text;
-    for (const std::string& row : rows)
-        text += (text.empty() ? "" : "/") + row;
-    return text;
+    return BoardText::MakeGame(rows)->board;
 }
 
 std::vector<int> FreeCells(const std::vector<char>& board) {
@@ -84,7 +73,8 @@ TEST(ScoreCells, EveryNumberOfThreadsGivesTheScoresOfOne) {
             for (int move = 0; move < 2; ++move) {
                 search->Forget();
                 EXPECT_EQ(search->ScoreCells(cells, 8), expected)
-                    << Describe(rows) << " with " << spread.helpers << " helpers, move " << move;
+                    << testing::PrintToString(rows) << " with " << spread.helpers
+                    << " helpers, move " << move;
                 EXPECT_TRUE(search->IsConsistent());
             }
         }
@@ -119,9 +109,11 @@ TEST(ForcesAfterMark, EveryNumberOfThreadsGivesTheAnswersOfOne) {
                 const std::unique_ptr<ThreatSearch> search = ThreatSearch::Create(size, spread);
                 search->Load(board);
                 EXPECT_EQ(search->ForcesAfterMark(cells, side, 6, nullptr), anywhere)
-                    << Describe(rows) << " side " << side << " with " << spread.helpers;
+                    << testing::PrintToString(rows) << " side " << side << " with "
+                    << spread.helpers;
                 EXPECT_EQ(search->ForcesAfterMark(cells, side, 6, &from), fromHalf)
-                    << Describe(rows) << " side " << side << " with " << spread.helpers;
+                    << testing::PrintToString(rows) << " side " << side << " with "
+                    << spread.helpers;
                 EXPECT_TRUE(search->IsConsistent());
             }
         }
